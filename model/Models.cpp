@@ -1,0 +1,35 @@
+#include "model/Models.h"
+
+#include <stdexcept>
+
+std::string MouseAction::ToString() const {
+    const std::string point =
+        "(" + std::to_string(x) + "," + std::to_string(y) + ") dt=" + std::to_string(delayMs) + "ms";
+    if (type == static_cast<std::int32_t>(ActionType::Move)) {
+        return "Move " + point;
+    }
+    const char* letter = button == 0 ? "L" : button == 1 ? "R" : "M";
+    return std::string("Click ") + letter + (down ? "Down " : "Up ") + point;
+}
+
+HotkeySpec& ProfileSettings::Hotkey(int command) {
+    return const_cast<HotkeySpec&>(static_cast<const ProfileSettings&>(*this).Hotkey(command));
+}
+
+const HotkeySpec& ProfileSettings::Hotkey(int command) const {
+    switch (command) {
+    case CMD_RECORD:
+        return hotkeyRecord;
+    case CMD_PLAY:
+        return hotkeyPlay;
+    case CMD_PAUSE:
+        return hotkeyPause;
+    case CMD_STOP:
+        return hotkeyStop;
+    case CMD_RESTART:
+        return hotkeyRestart;
+    case CMD_LOOP:
+        return hotkeyLoop;
+    }
+    throw std::out_of_range("hotkey slot " + std::to_string(command));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ActionType : std::int32_t { Move = 0, Click = 1 };
+enum class MouseButton : std::int32_t { Left = 0, Right = 1, Middle = 2 };
+
+// Command identifiers shared by the buttons, the hotkey registrations and the hotkey slots.
+constexpr int CMD_RECORD = 1;
+constexpr int CMD_PLAY = 2;
+constexpr int CMD_PAUSE = 3;
+constexpr int CMD_STOP = 4;
+constexpr int CMD_RESTART = 5;
+constexpr int CMD_LOOP = 6;
+constexpr int HOTKEY_SET_ID_BASE = 1000;
+constexpr int HOTKEY_CLEAR_ID_BASE = 2000;
+
+struct MouseAction {
+    // Stored as plain 32-bit fields: a loaded file may carry values outside the enumerators.
+    std::int32_t type = static_cast<std::int32_t>(ActionType::Move);
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t delayMs = 0;
+    std::int32_t button = static_cast<std::int32_t>(MouseButton::Left);
+    bool down = true;
+
+    std::string ToString() const;
+};
+
+struct ClickSequence {
+    std::string name;
+    std::vector<MouseAction> actions;
+
+    void Clear() { actions.clear(); }
+};
+
+struct HotkeySpec {
+    std::uint32_t mods = 0;
+    std::uint32_t vk = 0;
+};
+
+struct ProfileSettings {
+    bool loop = false;
+    HotkeySpec hotkeyRecord{0, 0};
+    HotkeySpec hotkeyPlay{0, 0x78};
+    HotkeySpec hotkeyPause{0, 0};
+    HotkeySpec hotkeyStop{0, 0x79};
+    HotkeySpec hotkeyRestart{0, 0};
+    HotkeySpec hotkeyLoop{0, 0};
+
+    // Slot n (CMD_RECORD..CMD_LOOP) of the six hotkeys, in command order.
+    HotkeySpec& Hotkey(int command);
+    const HotkeySpec& Hotkey(int command) const;
+};

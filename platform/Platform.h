@@ -1,0 +1,178 @@
+#pragma once
+
+// The one seam between the program and the operating system. Every value named after a
+// Windows constant keeps its Windows value on every platform: these values are stored in
+// files and exchanged between the parts of the program.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// A native top-level or child window: an HWND on Windows, an X window id on X11.
+using WindowHandle = std::uintptr_t;
+// An installed low-level mouse hook; 0 is none.
+using HookHandle = std::uintptr_t;
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// The low-level mouse event record (MSLLHOOKSTRUCT): pt in screen coordinates.
+struct MouseHookInfo {
+    Point pt;
+    std::uint32_t mouseData = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t time = 0;
+    std::uintptr_t extraInfo = 0;
+};
+
+// Hook procedure: code, message (wParam) and a MouseHookInfo* (lParam).
+using HookProc = std::intptr_t (*)(int code, std::uintptr_t wParam, std::intptr_t lParam);
+
+constexpr int HC_ACTION = 0;
+constexpr int WH_MOUSE_LL = 14;
+
+// Messages.
+constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
+constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
+constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr std::uint32_t WM_XBUTTONDOWN = 0x020B;
+constexpr std::uint32_t WM_XBUTTONUP = 0x020C;
+constexpr std::uint32_t WM_MOUSEHWHEEL = 0x020E;
+constexpr std::uint32_t WM_HOTKEY = 0x0312;
+
+// Window queries and activation.
+constexpr unsigned GA_ROOT = 2;
+constexpr int SW_RESTORE = 9;
+
+// Synthetic mouse input flags.
+constexpr std::uint32_t MOUSEEVENTF_MOVE = 0x0001;
+constexpr std::uint32_t MOUSEEVENTF_LEFTDOWN = 0x0002;
+constexpr std::uint32_t MOUSEEVENTF_LEFTUP = 0x0004;
+constexpr std::uint32_t MOUSEEVENTF_RIGHTDOWN = 0x0008;
+constexpr std::uint32_t MOUSEEVENTF_RIGHTUP = 0x0010;
+constexpr std::uint32_t MOUSEEVENTF_MIDDLEDOWN = 0x0020;
+constexpr std::uint32_t MOUSEEVENTF_MIDDLEUP = 0x0040;
+constexpr std::uint32_t MOUSEEVENTF_VIRTUALDESK = 0x4000;
+constexpr std::uint32_t MOUSEEVENTF_ABSOLUTE = 0x8000;
+
+// System metrics.
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+constexpr int SM_XVIRTUALSCREEN = 76;
+constexpr int SM_YVIRTUALSCREEN = 77;
+constexpr int SM_CXVIRTUALSCREEN = 78;
+constexpr int SM_CYVIRTUALSCREEN = 79;
+
+// Hotkey modifier bits.
+constexpr std::uint32_t MOD_ALT = 0x0001;
+constexpr std::uint32_t MOD_CONTROL = 0x0002;
+constexpr std::uint32_t MOD_SHIFT = 0x0004;
+constexpr std::uint32_t MOD_WIN = 0x0008;
+constexpr std::uint32_t MOD_NOREPEAT = 0x4000;
+
+// Virtual keys (letters and digits are their ASCII codes).
+constexpr std::uint32_t VK_BACK = 0x08;
+constexpr std::uint32_t VK_TAB = 0x09;
+constexpr std::uint32_t VK_RETURN = 0x0D;
+constexpr std::uint32_t VK_ESCAPE = 0x1B;
+constexpr std::uint32_t VK_SPACE = 0x20;
+constexpr std::uint32_t VK_LEFT = 0x25;
+constexpr std::uint32_t VK_UP = 0x26;
+constexpr std::uint32_t VK_RIGHT = 0x27;
+constexpr std::uint32_t VK_DOWN = 0x28;
+constexpr std::uint32_t VK_DELETE = 0x2E;
+constexpr std::uint32_t VK_F1 = 0x70;
+constexpr std::uint32_t VK_F24 = 0x87;
+
+constexpr std::uint32_t MAPVK_VK_TO_VSC = 0;
+
+using Clock = std::chrono::steady_clock;
+
+// Receives a system-wide hotkey (WM_HOTKEY) on the GUI thread: the window it is bound to and
+// its identifier.
+using HotkeyReceiver = std::function<void(WindowHandle window, int id)>;
+
+// The operating-system services the program uses, gathered by service. The real backends
+// live in platform/win32 and platform/x11; tests may substitute a scripted fake.
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // Low-level mouse hook. The procedure runs on the GUI thread, which installed it.
+    virtual HookHandle InstallMouseHook(HookProc proc) = 0;
+    virtual bool RemoveMouseHook(HookHandle hook) = 0;
+    virtual std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+
+    // Window queries. Texts are UTF-8; "" when unknown.
+    virtual bool IsWindow(WindowHandle window) = 0;
+    virtual bool IsWindowVisible(WindowHandle window) = 0;
+    virtual bool IsIconic(WindowHandle window) = 0;
+    virtual WindowHandle WindowFromPoint(Point screen) = 0;
+    virtual WindowHandle GetAncestor(WindowHandle window, unsigned flags) = 0;
+    virtual std::string GetWindowTitle(WindowHandle window) = 0;
+    virtual std::string GetWindowClassName(WindowHandle window) = 0;
+    virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;
+    virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
+    virtual bool GetClientRect(WindowHandle window, Rect& rect) = 0;
+
+    // Processes: base name (with extension) of the main module of the window's process.
+    virtual std::string GetWindowProcessName(WindowHandle window) = 0;
+
+    // Activation.
+    virtual bool ShowWindow(WindowHandle window, int command) = 0;
+    virtual bool SetForegroundWindow(WindowHandle window) = 0;
+    virtual bool SetActiveWindow(WindowHandle window) = 0;
+    virtual bool SetFocus(WindowHandle window) = 0;
+
+    // Synthetic input. SendMouseInput takes one mouse INPUT record's dx, dy and flags.
+    virtual bool SetCursorPos(Point screen) = 0;
+    virtual bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) = 0;
+    virtual int GetSystemMetrics(int index) = 0;
+
+    // System-wide hotkeys, bound to a window. WM_HOTKEY reaches the window procedure on
+    // Windows; elsewhere the receiver set here gets it on the GUI thread.
+    virtual bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods,
+                                std::uint32_t vk) = 0;
+    virtual bool UnregisterHotKey(WindowHandle window, int id) = 0;
+    virtual void SetHotkeyReceiver(HotkeyReceiver receiver) = 0;
+
+    // Key names: MapVirtualKeyW and GetKeyNameTextW; "" when no name is known.
+    virtual std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) = 0;
+    virtual std::string GetKeyNameText(std::int32_t keyParam) = 0;
+
+    // Threads and time: the monotonic clock and sleeping of the calling thread.
+    virtual Clock::time_point Now() = 0;
+    virtual void SleepUntil(Clock::time_point deadline) = 0;
+};
+
+// The real services of this platform. The object lives for the whole process.
+Services& System();
+
+// The user's roaming application-data folder: FOLDERID_RoamingAppData on Windows,
+// $XDG_CONFIG_HOME or ~/.config on X11. Throws std::filesystem::filesystem_error naming the
+// cause when it cannot be determined.
+std::filesystem::path RoamingAppDataFolder();
+
+// Declares the process per-monitor DPI aware (version 2) where that means something.
+// Returns whether the system accepted it.
+bool SetPerMonitorDpiAwareness();
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+// The on-disk tree of profiles and sequences below the roaming application-data folder.
+// Names are UTF-8; only the path components made from them are sanitised. Errors of the
+// file system that an operation does not turn into a result are raised as
+// std::filesystem::filesystem_error.
+
+#include "model/Models.h"
+
+#include <string>
+#include <vector>
+
+namespace Storage {
+
+std::string GetAppDataDir();
+std::string GetProfilesRootDir();
+std::string Sanitize(const std::string& name);
+
+bool SaveSequence(const std::string& profile, const ClickSequence& sequence);
+bool LoadSequence(const std::string& profile, const std::string& name, ClickSequence& sequence);
+std::vector<std::string> ListSequences(const std::string& profile);
+bool RenameSequence(const std::string& profile, const std::string& oldName,
+                    const std::string& newName);
+bool DeleteSequence(const std::string& profile, const std::string& name);
+
+std::vector<std::string> ListProfiles();
+bool CreateProfile(const std::string& profile);
+bool EnsureProfileExists(const std::string& profile);
+bool RenameProfile(const std::string& oldName, const std::string& newName);
+bool DeleteProfile(const std::string& profile);
+
+bool SaveProfileSettings(const std::string& profile, const ProfileSettings& settings);
+bool LoadProfileSettings(const std::string& profile, ProfileSettings& settings);
+
+bool SaveGlobalConfig(const std::string& profile, const std::string& sequence);
+bool LoadGlobalConfig(std::string& profile, std::string& sequence);
+
+} // namespace Storage
