@@ -171,6 +171,14 @@ Services& System();
 // cause when it cannot be determined.
 std::filesystem::path RoamingAppDataFolder();
 
+// Files: what the standard library does not offer for a durable atomic replacement.
+// FlushFile writes a closed file's content through to stable storage; FlushFolder makes a
+// rename inside the folder durable (nothing to do where the system needs no such step);
+// ReplaceFile renames `from` onto `to` in one step, replacing an existing `to`.
+bool FlushFile(const std::filesystem::path& file);
+bool FlushFolder(const std::filesystem::path& folder);
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Declares the process per-monitor DPI aware (version 2) where that means something.
 // Returns whether the system accepted it.
 bool SetPerMonitorDpiAwareness();
