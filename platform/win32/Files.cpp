@@ -1,0 +1,25 @@
+#include "platform/win32/Win32.h"
+
+namespace platform {
+
+bool FlushFile(const std::filesystem::path& file) {
+    HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool flushed = ::FlushFileBuffers(handle);
+    return ::CloseHandle(handle) && flushed;
+}
+
+bool FlushFolder(const std::filesystem::path&) {
+    // MOVEFILE_WRITE_THROUGH already makes the rename durable.
+    return true;
+}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::MoveFileExW(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+} // namespace platform

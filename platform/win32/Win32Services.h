@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/win32/Win32.h"
+
+namespace platform::win32 {
+
+// The seam served by the Win32 API itself; each group of services is defined in the file of
+// its name (Hook, Windows, Input, Hotkeys, Keys, Services).
+class Win32Services final : public Services {
+public:
+    HookHandle InstallMouseHook(HookProc proc) override;
+    bool RemoveMouseHook(HookHandle hook) override;
+    std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+    bool IsWindow(WindowHandle window) override;
+    bool IsWindowVisible(WindowHandle window) override;
+    bool IsIconic(WindowHandle window) override;
+    WindowHandle WindowFromPoint(Point screen) override;
+    WindowHandle GetAncestor(WindowHandle window, unsigned flags) override;
+    std::string GetWindowTitle(WindowHandle window) override;
+    std::string GetWindowClassName(WindowHandle window) override;
+    bool ScreenToClient(WindowHandle window, Point& point) override;
+    bool ClientToScreen(WindowHandle window, Point& point) override;
+    bool GetClientRect(WindowHandle window, Rect& rect) override;
+    std::string GetWindowProcessName(WindowHandle window) override;
+
+    bool ShowWindow(WindowHandle window, int command) override;
+    bool SetForegroundWindow(WindowHandle window) override;
+    bool SetActiveWindow(WindowHandle window) override;
+    bool SetFocus(WindowHandle window) override;
+
+    bool SetCursorPos(Point screen) override;
+    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
+    int GetSystemMetrics(int index) override;
+
+    bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods, std::uint32_t vk) override;
+    bool UnregisterHotKey(WindowHandle window, int id) override;
+    void SetHotkeyReceiver(HotkeyReceiver receiver) override;
+
+    std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
+    std::string GetKeyNameText(std::int32_t keyParam) override;
+
+    Clock::time_point Now() override;
+    void SleepUntil(Clock::time_point deadline) override;
+
+private:
+    // WM_HOTKEY already reaches the bound window's procedure; kept only to honour the seam.
+    HotkeyReceiver hotkeyReceiver;
+};
+
+} // namespace platform::win32

@@ -1,0 +1,115 @@
+#include "platform/win32/Win32Services.h"
+
+#include <psapi.h>
+
+#include <vector>
+
+namespace platform::win32 {
+
+namespace {
+
+// PROCESS_QUERY_INFORMATION | PROCESS_VM_READ: what K32GetModuleBaseNameW needs.
+constexpr DWORD kProcessNameAccess = 0x0410;
+
+} // namespace
+
+bool Win32Services::IsWindow(WindowHandle window) {
+    return ::IsWindow(ToHwnd(window));
+}
+
+bool Win32Services::IsWindowVisible(WindowHandle window) {
+    return ::IsWindowVisible(ToHwnd(window));
+}
+
+bool Win32Services::IsIconic(WindowHandle window) {
+    return ::IsIconic(ToHwnd(window));
+}
+
+WindowHandle Win32Services::WindowFromPoint(Point screen) {
+    return ToHandle(::WindowFromPoint(POINT{screen.x, screen.y}));
+}
+
+WindowHandle Win32Services::GetAncestor(WindowHandle window, unsigned flags) {
+    return ToHandle(::GetAncestor(ToHwnd(window), flags));
+}
+
+std::string Win32Services::GetWindowTitle(WindowHandle window) {
+    const int length = ::GetWindowTextLengthW(ToHwnd(window));
+    if (length <= 0) {
+        return {};
+    }
+    std::vector<wchar_t> title(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(ToHwnd(window), title.data(), length + 1);
+    // The reported length may exceed what was copied; the rest would be NUL characters.
+    return WideToUtf8(title.data(), copied < length ? copied : length);
+}
+
+std::string Win32Services::GetWindowClassName(WindowHandle window) {
+    wchar_t name[256] = {};
+    const int length = ::GetClassNameW(ToHwnd(window), name, 256);
+    return WideToUtf8(name, length);
+}
+
+bool Win32Services::ScreenToClient(WindowHandle window, Point& point) {
+    POINT p{point.x, point.y};
+    if (!::ScreenToClient(ToHwnd(window), &p)) {
+        return false;
+    }
+    point = {p.x, p.y};
+    return true;
+}
+
+bool Win32Services::ClientToScreen(WindowHandle window, Point& point) {
+    POINT p{point.x, point.y};
+    if (!::ClientToScreen(ToHwnd(window), &p)) {
+        return false;
+    }
+    point = {p.x, p.y};
+    return true;
+}
+
+bool Win32Services::GetClientRect(WindowHandle window, Rect& rect) {
+    RECT r{};
+    if (!::GetClientRect(ToHwnd(window), &r)) {
+        return false;
+    }
+    rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+std::string Win32Services::GetWindowProcessName(WindowHandle window) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(ToHwnd(window), &processId);
+    if (processId == 0) {
+        return {};
+    }
+    HANDLE process = ::OpenProcess(kProcessNameAccess, FALSE, processId);
+    if (!process) {
+        return {};
+    }
+    wchar_t name[MAX_PATH] = {};
+    const DWORD length = ::K32GetModuleBaseNameW(process, nullptr, name, MAX_PATH);
+    ::CloseHandle(process);
+    return WideToUtf8(name, static_cast<int>(length));
+}
+
+bool Win32Services::ShowWindow(WindowHandle window, int command) {
+    return ::ShowWindow(ToHwnd(window), command);
+}
+
+bool Win32Services::SetForegroundWindow(WindowHandle window) {
+    return ::SetForegroundWindow(ToHwnd(window));
+}
+
+// SetActiveWindow and SetFocus return the previous window, which may be null on success.
+bool Win32Services::SetActiveWindow(WindowHandle window) {
+    ::SetLastError(ERROR_SUCCESS);
+    return ::SetActiveWindow(ToHwnd(window)) || ::GetLastError() == ERROR_SUCCESS;
+}
+
+bool Win32Services::SetFocus(WindowHandle window) {
+    ::SetLastError(ERROR_SUCCESS);
+    return ::SetFocus(ToHwnd(window)) || ::GetLastError() == ERROR_SUCCESS;
+}
+
+} // namespace platform::win32
