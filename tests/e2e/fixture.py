@@ -1,0 +1,73 @@
+"""The target fixtures (tests/fixtures/x11_target, win32/TargetWindow.cpp) as seen from the
+scenario: a process with a window that logs every mouse event it receives, one line each:
+  ready <window id>
+  press|release <button> <client x> <client y> <monotonic ms>
+  motion 0 <client x> <client y> <monotonic ms>"""
+
+import subprocess
+from dataclasses import dataclass
+from pathlib import Path
+
+from xsession import wait_until
+
+TITLE = "Tapwright e2e target"
+WIDTH, HEIGHT = 400, 300
+BUTTON_NAMES = {1: "left", 2: "middle", 3: "right"}
+
+
+@dataclass
+class Event:
+    """One mouse event: as the fixture logged it, or as the program recorded it."""
+
+    kind: str  # "move", "down" or "up"
+    button: str  # "" for a move
+    x: int
+    y: int
+    t: float = 0.0  # the fixture's monotonic milliseconds, or the recorded delay
+
+    def same_action(self, other):
+        return (self.kind, self.button, self.x, self.y) == (other.kind, other.button, other.x,
+                                                            other.y)
+
+    def __str__(self):
+        return " ".join(filter(None, (self.kind, self.button, f"({self.x}, {self.y})")))
+
+
+def parse_line(line):
+    parts = line.split()
+    if len(parts) != 5 or parts[0] not in ("motion", "press", "release"):
+        return None
+    what, button, x, y, ms = parts[0], int(parts[1]), int(parts[2]), int(parts[3]), parts[4]
+    if what == "motion":
+        return Event("move", "", x, y, float(ms))
+    return Event("down" if what == "press" else "up", BUTTON_NAMES.get(button, str(button)), x, y,
+                 float(ms))
+
+
+class TargetProcess:
+    """Starts a fixture with its output going to a log file; subclasses know the platform's
+    coordinates."""
+
+    def __init__(self, command, env, log_path, x, y):
+        self.log_path = Path(log_path)
+        with open(self.log_path, "w") as log:
+            self.process = subprocess.Popen(
+                [*command, TITLE, str(WIDTH), str(HEIGHT), str(x), str(y)], env=env,
+                stdout=log, stderr=subprocess.DEVNULL)
+        self.window = wait_until("the target fixture's window", self._ready, 30, interval=0.1)
+
+    def _ready(self):
+        for line in self.log_path.read_text().splitlines():
+            parts = line.split()
+            if len(parts) == 2 and parts[0] == "ready":
+                return int(parts[1])
+        return None
+
+    def events(self):
+        lines = self.log_path.read_text(errors="replace").splitlines()
+        return [e for e in map(parse_line, lines) if e]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)

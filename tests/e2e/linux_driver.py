@@ -1,0 +1,183 @@
+"""Drives the Linux program as a person's assistive tools would: controls are found in the
+accessibility tree (AT-SPI), and input goes through the X server."""
+
+import subprocess
+from pathlib import Path
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+from fixture import TargetProcess  # noqa: E402
+from scenario import Control  # noqa: E402
+from xsession import wait_until  # noqa: E402
+
+KINDS = {
+    "push button": "button",
+    "toggle button": "toggle",
+    "label": "label",
+    "combo box": "choice",
+    "text": "text",
+    "table": "table",
+    "tree table": "table",
+}
+TOP_LEVEL_ROLES = ("frame", "dialog", "alert")
+MAIN_TITLE = "Tapwright++"
+
+
+def _text_of(accessible):
+    count = Atspi.Text.get_character_count(accessible)
+    return Atspi.Text.get_text(accessible, 0, count)
+
+
+def _control(accessible, kind):
+    box = accessible.get_extents(Atspi.CoordType.SCREEN)
+    name = accessible.get_name() or ""
+    states = accessible.get_state_set()
+    items = ()
+    if kind == "text":
+        name = _text_of(accessible)
+    elif kind == "choice":
+        # The popup menu of a combo box lists its entries.
+        menus = [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
+        items = tuple(m.get_child_at_index(j).get_name() for m in menus
+                      for j in range(m.get_child_count()))
+    elif kind == "button":
+        name = name.replace("_", "")
+    return Control(kind, name, box.x, box.y, box.width, box.height,
+                   checked=states.contains(Atspi.StateType.CHECKED), items=items)
+
+
+def _walk(accessible, found):
+    kind = KINDS.get(accessible.get_role_name())
+    if kind and accessible.get_state_set().contains(Atspi.StateType.SHOWING):
+        found.append(_control(accessible, kind))
+    if kind in ("choice", "table"):
+        return  # their children are entries and cells, not controls
+    for i in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(i)
+        if child is not None:
+            _walk(child, found)
+
+
+class X11Target(TargetProcess):
+    def __init__(self, session, program, log_path, x, y):
+        self.session = session
+        super().__init__([program], session.env, log_path, x, y)
+
+    def origin(self):
+        return self.session.to_root(self.window, 0, 0)
+
+    def move(self, x, y):
+        self.session.move_window(self.window, x, y)
+
+
+class LinuxDriver:
+    platform = "linux"
+
+    def __init__(self, session, app, fixture, workdir):
+        self.session = session
+        self.app_path = app
+        self.fixture = fixture
+        self.workdir = Path(workdir)
+        self.roaming = self.workdir / "config"
+        self.roaming.mkdir()
+        self.target_name = Path(fixture).name
+        self.env = dict(session.env, XDG_CONFIG_HOME=str(self.roaming), GDK_BACKEND="x11")
+        self.env.pop("NO_AT_BRIDGE", None)
+        self.app = None
+        self.target = None
+        self.runs = 0
+        Atspi.init()
+
+    def start_target(self, x, y):
+        self.target = X11Target(self.session, self.fixture, self.workdir / "target.log", x, y)
+        return self.target
+
+    def start_app(self):
+        self.runs += 1
+        self.app_log = open(self.workdir / f"app-{self.runs}.log", "w")
+        self.app = subprocess.Popen([self.app_path], env=self.env, stdout=self.app_log,
+                                    stderr=subprocess.STDOUT)
+        wait_until("the program in the accessibility tree", self._main_frame, 30, interval=0.2)
+
+    def _application(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.app.pid:
+                app.clear_cache()
+                return app
+        return None
+
+    def _top_level(self, title, text=None):
+        """A frame or dialog by its title; a message box, which the accessibility tree names
+        after its kind ("Warning"), by the text it shows."""
+        app = self._application()
+        if app is None:
+            return None
+        for i in range(app.get_child_count()):
+            window = app.get_child_at_index(i)
+            if window is None or window.get_role_name() not in TOP_LEVEL_ROLES:
+                continue
+            if window.get_role_name() == "alert":
+                if text and any(c.kind == "label" and c.name == text
+                                for c in self._controls_of(window)):
+                    return window
+            elif window.get_name() == title:
+                return window
+        return None
+
+    def _main_frame(self):
+        return self._top_level(MAIN_TITLE)
+
+    def _controls_of(self, window):
+        found = []
+        _walk(window, found)
+        return found
+
+    def controls(self):
+        return self._controls_of(wait_until("the main window", self._main_frame, 10))
+
+    def window_exists(self, title, text=None):
+        return self._top_level(title, text) is not None
+
+    def wait_window(self, title, text=None):
+        window = wait_until(f"the window {title!r}", lambda: self._top_level(title, text), 10)
+        # The window exists before its buttons are laid out and shown.
+        return wait_until(f"the buttons of {title!r}", lambda: [
+            c for c in self._controls_of(window) if c.kind == "button"] and
+            self._controls_of(window), 10)
+
+    def table_rows(self):
+        frame = self._main_frame()
+        tables = []
+
+        def find(accessible):
+            if accessible.get_role_name() in ("table", "tree table"):
+                tables.append(accessible)
+                return
+            for i in range(accessible.get_child_count()):
+                find(accessible.get_child_at_index(i))
+        find(frame)
+        return Atspi.Table.get_n_rows(tables[0]) if tables else None
+
+    def main_window_id(self):
+        windows = self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+        return windows[0] if windows else None
+
+    def screenshot(self, path):
+        self.session.screenshot(wait_until("the main X window", self.main_window_id, 10), path)
+
+    def close_app(self):
+        self.session.close_window(wait_until("the main X window", self.main_window_id, 10))
+        self.app.wait(15)
+        self.app_log.close()
+
+    def stop(self):
+        if self.app is not None and self.app.poll() is None:
+            self.app.terminate()
+            self.app.wait(10)
+        if self.target is not None:
+            self.target.stop()

@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""Runs the end-to-end scenario against one real program on a private X server.
+
+  run_e2e.py linux   --app BUILD/app/Tapwright++ --fixture BUILD/.../x11_target --screenshot PNG
+  run_e2e.py windows --bin WINBUILD/bin [--prefix WINEPREFIX] --screenshot PNG
+
+Exits 77 (skipped) when a program it needs has not been built."""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import traceback
+from pathlib import Path
+
+SKIP = 77
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    sub = parser.add_subparsers(dest="platform", required=True)
+    linux = sub.add_parser("linux")
+    linux.add_argument("--app", default="")
+    linux.add_argument("--fixture", default="")
+    windows = sub.add_parser("windows")
+    windows.add_argument("--bin", default="")
+    windows.add_argument("--prefix", default=os.environ.get("TAPWRIGHT_E2E_WINEPREFIX") or str(
+        Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "tapwright" /
+        "wine-e2e"), help="Wine prefix, created on first use")
+    for p in (linux, windows):
+        p.add_argument("--screenshot", required=True)
+        p.add_argument("--keep", action="store_true", help="keep the work folder")
+    return parser.parse_args()
+
+
+def missing_programs(args):
+    if args.platform == "linux":
+        needed = {"Tapwright++": args.app, "x11_target": args.fixture}
+    else:
+        needed = {name: args.bin and Path(args.bin) / name for name in
+                  ("Tapwright++.exe", "win32_target.exe", "list_windows.exe")}
+    return [name for name, path in needed.items() if not path or not Path(path).is_file()]
+
+
+def ensure_session_bus():
+    """AT-SPI lives on the D-Bus session bus: run inside a private one."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
+
+
+def make_driver(args, session, workdir):
+    if args.platform == "linux":
+        from linux_driver import LinuxDriver
+        return LinuxDriver(session, args.app, args.fixture, workdir)
+    from windows_driver import WindowsDriver
+    return WindowsDriver(session, args.bin, args.prefix, workdir)
+
+
+def show_logs(workdir):
+    for log in sorted(Path(workdir).glob("*.log")):
+        text = log.read_text(errors="replace")
+        print(f"--- {log.name} (last 40 lines)\n" + "\n".join(text.splitlines()[-40:]))
+
+
+def main():
+    args = parse_arguments()
+    missing = missing_programs(args)
+    if missing:
+        print("skipped: not built: " + ", ".join(missing))
+        return SKIP
+    if args.platform == "linux":
+        ensure_session_bus()
+
+    from scenario import Scenario
+    from xsession import XSession
+
+    workdir = tempfile.mkdtemp(prefix=f"tapwright-e2e-{args.platform}-")
+    session = XSession()
+    driver = None
+    ok = False
+    try:
+        driver = make_driver(args, session, workdir)
+        Scenario(driver, Path(args.screenshot)).run()
+        ok = True
+    except Exception:
+        traceback.print_exc()
+        show_logs(workdir)
+    finally:
+        if driver is not None:
+            driver.stop()
+        session.close()
+        if ok and not args.keep:
+            shutil.rmtree(workdir, ignore_errors=True)
+        else:
+            print(f"work folder kept: {workdir}")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

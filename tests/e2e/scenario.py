@@ -1,0 +1,427 @@
+"""The user story, told once for every platform: pick a window, record over it, play it back,
+loop and stop, manage profiles and sequences, restart. A driver (linux_driver, windows_driver)
+finds the controls and starts the programs; everything else is the same."""
+
+import json
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+from fixture import Event
+from xsession import wait_until
+
+# Recorded and replayed delays must match the real gaps to within this many milliseconds.
+TOLERANCE_MS = 5
+
+# What the person does while recording, in the fixture's client coordinates: the wait before
+# each step in ms, then the step. The long left hold is where the loop is later stopped.
+GESTURE = [
+    (300, ("move", 40, 50)),
+    (150, ("down", "left")),
+    (60, ("up", "left")),
+    (200, ("move", 150, 90)),
+    (150, ("move", 220, 140)),
+    (150, ("down", "left")),
+    (400, ("up", "left")),
+    (200, ("move", 300, 200)),
+    (150, ("down", "right")),
+    (70, ("up", "right")),
+    (200, ("move", 350, 240)),
+]
+X_BUTTONS = {"left": 1, "middle": 2, "right": 3}
+JSON_BUTTONS = {0: "left", 1: "right", 2: "middle"}
+
+TARGET_AT = (600, 100)
+TARGET_MOVED_TO = (700, 300)
+PARKING_SPOT = (1200, 980)  # outside every window, so no stray move is recorded
+
+
+@dataclass
+class Control:
+    kind: str  # "button", "toggle", "label", "choice", "text", "table"
+    name: str
+    x: int
+    y: int
+    width: int
+    height: int
+    checked: bool = False
+    items: tuple = ()
+
+    @property
+    def center(self):
+        return self.x + self.width // 2, self.y + self.height // 2
+
+
+class ScenarioError(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise ScenarioError(message)
+
+
+def without_repeated_moves(events):
+    """A cursor placement onto the point where the pointer already is may or may not produce a
+    motion event, depending on the system; such repeats carry no information."""
+    kept = []
+    for e in events:
+        if kept and e.kind == "move" and (e.x, e.y) == (kept[-1].x, kept[-1].y):
+            continue
+        kept.append(e)
+    return kept
+
+
+class Report:
+    def __init__(self, platform):
+        self.platform = platform
+        self.started = time.monotonic()
+        self.stage_started = self.started
+
+    def stage(self, text):
+        now = time.monotonic()
+        print(f"[{self.platform}] {now - self.started:6.1f} s  {text}", flush=True)
+
+    def note(self, text):
+        print(f"[{self.platform}]           {text}", flush=True)
+
+
+class Scenario:
+    def __init__(self, driver, screenshot_path):
+        self.driver = driver
+        self.x = driver.session
+        self.screenshot_path = screenshot_path
+        self.report = Report(driver.platform)
+        self.app_dir = driver.roaming / "TapwrightWx"
+        self.recorded = []
+
+    # --- helpers -------------------------------------------------------------------------------
+
+    def control(self, kind, name=None, controls=None):
+        controls = controls if controls is not None else self.driver.controls()
+        found = [c for c in controls if c.kind == kind and (name is None or c.name == name)]
+        check(found, f"no {kind} named {name!r} among: " +
+              ", ".join(f"{c.kind} {c.name!r}" for c in controls))
+        return found[0]
+
+    def wait_control(self, kind, name, timeout=10):
+        def find():
+            return [c for c in self.driver.controls() if c.kind == kind and c.name == name]
+        return wait_until(f"{kind} {name!r}", find, timeout)[0]
+
+    def start_program(self):
+        """Starts the program and puts it in the top left corner, clear of the target."""
+        self.driver.start_app()
+        self.wait_control("button", "[ PICK WINDOW ]", 30)
+        window = wait_until("the main X window", self.driver.main_window_id, 10)
+        self.x.move_window(window, 0, 0)
+
+    def click(self, control):
+        self.x.click(*control.center)
+
+    def label_starting(self, prefix):
+        labels = [c for c in self.driver.controls() if c.kind == "label" and
+                  c.name.startswith(prefix)]
+        check(labels, f"no label starting with {prefix!r}")
+        return labels[0].name
+
+    def choices(self):
+        """The profile selector (left column) and the sequence selector (right column)."""
+        found = sorted((c for c in self.driver.controls() if c.kind == "choice"),
+                       key=lambda c: c.x)
+        check(len(found) == 2, f"expected two selectors, found {len(found)}")
+        return found[0], found[1]
+
+    def box_buttons(self, box_choice):
+        """The three buttons ("➕", "✎", "🗑") of the box that holds the given selector: the
+        buttons of those labels nearest to it."""
+        found = {}
+        cx, cy = box_choice.center
+        for c in self.driver.controls():
+            if c.kind == "button" and c.name in ("➕", "✎", "🗑"):
+                distance = abs(c.center[0] - cx) + abs(c.center[1] - cy)
+                if c.name not in found or distance < found[c.name][0]:
+                    found[c.name] = (distance, c)
+        check(len(found) == 3, f"the buttons beside {box_choice.name!r} were not all found")
+        return found["➕"][1], found["✎"][1], found["🗑"][1]
+
+    def files(self):
+        profiles_root = self.app_dir / "Profiles"
+        return sorted(p.name for p in profiles_root.iterdir() if p.is_dir())
+
+    def sequence_files(self, profile):
+        folder = self.app_dir / "Profiles" / profile / "sequences"
+        return sorted(p.stem for p in folder.glob("*.json"))
+
+    def config(self):
+        return json.loads((self.app_dir / "config.json").read_text())
+
+    def settings(self, profile):
+        return json.loads((self.app_dir / "Profiles" / profile / "profile.json").read_text())
+
+    def answer_dialog(self, title, text):
+        """Waits for the name dialog, replaces its text and presses OK."""
+        controls = self.driver.wait_window(title)
+        self.x.key("End", "shift+Home")
+        self.x.type_text(text)
+        self.click(self.control("button", "OK", controls))
+        wait_until(f"{title!r} to close", lambda: not self.driver.window_exists(title), 10)
+
+    def confirm(self, question):
+        controls = self.driver.wait_window("Confirm", question)
+        check(any(c.kind == "label" and c.name == question for c in controls),
+              f"the confirmation does not ask {question!r}")
+        self.click(self.control("button", "Yes", controls))
+        wait_until("the confirmation to close",
+                   lambda: not self.driver.window_exists("Confirm", question), 10)
+
+    def select(self, choice, name):
+        """Opens a selector and moves to the entry with the keyboard, as a person would."""
+        check(name in choice.items, f"{name!r} is not offered by the selector {choice.items}")
+        steps = choice.items.index(name) - choice.items.index(choice.name)
+        self.click(choice)
+        time.sleep(0.5)
+        self.x.key(*(["Down"] * steps if steps > 0 else ["Up"] * -steps), "Return")
+
+    def expect_selectors(self, profile, sequence):
+        def agree():
+            p, s = self.choices()
+            return (p.name, s.name) == (profile, sequence) and p.items and s.items
+        wait_until(f"the selectors to show {profile!r} and {sequence!r}", agree, 10)
+        p, s = self.choices()
+        check(list(p.items) == self.files(),
+              f"profile selector {p.items} differs from the folders on disk {self.files()}")
+        check(list(s.items) == self.sequence_files(profile),
+              f"sequence selector {s.items} differs from the files on disk "
+              f"{self.sequence_files(profile)}")
+        config = self.config()
+        check((config["activeProfile"], config["activeSequence"]) == (profile, sequence),
+              f"config.json names {config}, the window {profile!r} and {sequence!r}")
+
+    # --- the story -----------------------------------------------------------------------------
+
+    def run(self):
+        self.start()
+        self.pick()
+        self.assign_record_key()
+        self.record()
+        self.play_after_move()
+        self.loop_and_stop()
+        self.screenshot()
+        self.manage_profiles_and_sequences()
+        self.restart()
+        self.report.stage("all steps passed")
+
+    def start(self):
+        self.report.stage("1. empty roaming folder, start the target fixture and the program")
+        check(not self.app_dir.exists(), f"{self.app_dir} exists before the first start")
+        self.target = self.driver.start_target(*TARGET_AT)
+        self.start_program()
+        check(self.files() == ["Default"], f"profiles on disk after the first start: {self.files()}")
+        self.expect_selectors("Default", "Sequence 1")
+        check(self.label_starting("Target: ") == "Target: (none)", "a target before any pick")
+
+    def pick(self):
+        self.report.stage("2. pick the fixture")
+        self.click(self.control("button", "[ PICK WINDOW ]"))
+        time.sleep(0.3)
+        ox, oy = self.target.origin()
+        self.x.click(ox + 200, oy + 150)
+        expected = "Target: " + self.driver.target_name
+        wait_until(f"the label {expected!r}", lambda: self.label_starting("Target: ") == expected,
+                   10)
+        self.report.note(f"label reads {expected!r}")
+
+    def assign_record_key(self):
+        self.report.stage("3a. assign F8 to Record with its Set button")
+        record = self.control("button", "[ RECORD ]")
+        # The Set button of the Record row is the first one below the Record button.
+        sets = [c for c in self.driver.controls() if c.kind == "button" and c.name == "Set" and
+                c.y > record.y]
+        check(sets, "no Set button below [ RECORD ]")
+        set_button = min(sets, key=lambda c: c.y)
+        self.click(set_button)
+        field_between = lambda c: c.kind == "text" and record.y < c.y < set_button.y
+        wait_until("the Record field to read 'Press Key...'", lambda: any(
+            field_between(c) and c.name == "Press Key..." for c in self.driver.controls()), 10)
+        self.x.key("F8")
+        wait_until("the Record field to read 'F8'", lambda: any(
+            field_between(c) and c.name == "F8" for c in self.driver.controls()), 10)
+        hotkey = self.settings("Default")["hotkeys"]["record"]
+        check(hotkey == {"mods": 0, "vk": 0x77}, f"profile.json holds {hotkey} for Record")
+
+    def perform_gesture(self, origin):
+        """Sends the whole gesture as one xdotool run, so that process start-up does not
+        stretch the gaps; the fixture's log tells the real times."""
+        ox, oy = origin
+        args = []
+        for wait_ms, step in GESTURE:
+            args += ["sleep", f"{wait_ms / 1000:.3f}"]
+            if step[0] == "move":
+                args += ["mousemove", ox + step[1], oy + step[2]]
+            else:
+                args += ["mouse" + step[0], X_BUTTONS[step[1]]]
+        self.x.xdotool(*args)
+
+    def expected_events(self):
+        events, x, y = [], 0, 0
+        for _, step in GESTURE:
+            if step[0] == "move":
+                x, y = step[1], step[2]
+                events.append(Event("move", "", x, y))
+            else:
+                events.append(Event(step[0], step[1], x, y))
+        return events
+
+    def record(self):
+        self.report.stage("3b. record with F8, a gesture, F8 again")
+        self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
+        before = len(self.target.events())
+        self.x.key("F8")
+        self.perform_gesture(self.target.origin())
+        time.sleep(0.2)
+        self.x.key("F8")
+        real = self.target.events()[before:]
+        expected = self.expected_events()
+        check(len(real) == len(expected) and all(map(Event.same_action, real, expected)),
+              "the fixture did not see the gesture as sent:\n" + "\n".join(map(str, real)))
+        sequence_file = self.app_dir / "Profiles" / "Default" / "sequences" / "Sequence 1.json"
+
+        def recorded():
+            actions = json.loads(sequence_file.read_text())["actions"]
+            return actions if actions else None
+        actions = wait_until("the recording to be saved", recorded, 10)
+        self.recorded = [Event("move" if a["t"] == 0 else ("down" if a["dn"] else "up"),
+                               "" if a["t"] == 0 else JSON_BUTTONS[a["b"]], a["x"], a["y"], a["d"])
+                         for a in actions]
+        check(len(self.recorded) == len(real) and all(map(Event.same_action, self.recorded, real)),
+              "recorded actions differ from the events the fixture saw:\n" +
+              "\n".join(f"{r}  |  {e}" for r, e in zip(self.recorded, real)))
+        errors = [abs(r.t - (e.t - p.t)) for r, e, p in zip(self.recorded[1:], real[1:], real)]
+        self.report.note(f"{len(self.recorded)} actions recorded in client coordinates; "
+                         f"delay error vs real gaps: max {max(errors):.2f} ms, "
+                         f"mean {sum(errors) / len(errors):.2f} ms")
+        check(max(errors) <= TOLERANCE_MS, "recorded delays differ from the real gaps: " +
+              ", ".join(f"{r.t} vs {e.t - p.t:.1f}" for r, e, p in
+                        zip(self.recorded[1:], real[1:], real)))
+        rows = self.driver.table_rows()
+        if rows is None:
+            self.report.note("the table's rows are not readable on this platform")
+        else:
+            check(rows == len(self.recorded), f"the table shows {rows} rows")
+            self.report.note(f"the table shows {rows} rows")
+
+    def check_pass(self, played, label):
+        """Played events against the recording: same actions, gaps equal to the delays."""
+        played = without_repeated_moves(played)
+        check(len(played) == len(self.recorded) and
+              all(map(Event.same_action, played, self.recorded)),
+              f"{label}: the fixture received\n" + "\n".join(map(str, played)))
+        errors = [abs((e.t - p.t) - r.t) for e, p, r in zip(played[1:], played, self.recorded[1:])]
+        check(max(errors) <= TOLERANCE_MS, f"{label}: gaps differ from the recorded delays: " +
+              ", ".join(f"{e.t - p.t:.1f} vs {r.t}" for e, p, r in
+                        zip(played[1:], played, self.recorded[1:])))
+        return errors
+
+    def play_after_move(self):
+        self.report.stage("4. move the fixture, play with F9")
+        old = self.target.origin()
+        self.target.move(*TARGET_MOVED_TO)
+        wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
+        self.report.note(f"client origin moved from {old} to {self.target.origin()}")
+        self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
+        before = len(self.target.events())
+        self.x.key("F9")
+        count = len(self.recorded)
+        wait_until("the playback", lambda: len(without_repeated_moves(
+            self.target.events()[before:])) >= count, 15)
+        time.sleep(1.0)
+        errors = self.check_pass(self.target.events()[before:], "playback")
+        self.report.note(f"{count} actions replayed at the recorded client points; "
+                         f"gap error max {max(errors):.2f} ms")
+
+    def loop_and_stop(self):
+        self.report.stage("5. loop on, F9, two passes, F10 during the third")
+        self.click(self.control("toggle", "[ LOOP ]"))
+        wait_until("'Loop: Active'", lambda: any(
+            c.kind == "label" and c.name == "Loop: Active" for c in self.driver.controls()), 10)
+        check(self.settings("Default")["loop"] is True, "the loop flag was not saved")
+        self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
+        before = len(self.target.events())
+        count = len(self.recorded)
+        # Stop while the long hold of the third pass has its button down.
+        hold = next(i for i, (_, s) in enumerate(GESTURE) if s[0] == "down" and
+                    GESTURE[i + 1][0] >= 300)
+        self.x.key("F9")
+        wait_until("two passes and the hold of the third", lambda: len(without_repeated_moves(
+            self.target.events()[before:])) > 2 * count + hold, 30, interval=0.005)
+        at_stop = len(self.target.events())
+        self.x.key("F10")
+        time.sleep(2.0)
+        events = self.target.events()
+        passes = without_repeated_moves(events[before:at_stop])
+        errors = self.check_pass(passes[:count], "first pass")
+        errors += self.check_pass(passes[count:2 * count], "second pass")
+        gap = passes[count].t - passes[count - 1].t
+        check(abs(gap - self.recorded[0].t) <= TOLERANCE_MS,
+              f"second pass began {gap:.1f} ms after the first, not {self.recorded[0].t}")
+        third = passes[2 * count:]
+        check(all(map(Event.same_action, third, self.recorded)), "third pass differs")
+        held = {e.button for e in third if e.kind == "down"} - {
+            e.button for e in third if e.kind == "up"}
+        after = events[at_stop:]
+        check(all(e.kind == "up" and e.button in held for e in after),
+              "input arrived after the stop: " + ", ".join(map(str, after)))
+        check(not self.x.pointer_buttons(),
+              f"buttons {self.x.pointer_buttons()} are still pressed after the stop")
+        self.report.note(f"two full passes (gap error max {max(errors):.2f} ms), "
+                         f"{len(third)} events of the third before F10, after it: "
+                         f"{', '.join(map(str, after)) or 'nothing'}; no button held")
+
+    def screenshot(self):
+        self.driver.screenshot(self.screenshot_path)
+        self.report.note(f"screenshot: {self.screenshot_path}")
+
+    def manage_profiles_and_sequences(self):
+        self.report.stage("6. create, rename and delete through the dialogs")
+        profile_choice, sequence_choice = self.choices()
+        new_profile, rename_profile, _ = self.box_buttons(profile_choice)
+        new_sequence, rename_sequence, delete_sequence = self.box_buttons(sequence_choice)
+
+        self.click(new_profile)
+        self.answer_dialog("New Profile", "Work")
+        self.expect_selectors("Work", "Sequence 1")
+        check(self.files() == ["Default", "Work"], f"profiles on disk: {self.files()}")
+
+        self.click(new_sequence)
+        self.answer_dialog("New Sequence", "Clicks")
+        self.expect_selectors("Work", "Clicks")
+
+        self.click(rename_profile)
+        self.answer_dialog("Rename Profile", "Job")
+        self.expect_selectors("Job", "Clicks")
+        check(self.files() == ["Default", "Job"], f"profiles on disk: {self.files()}")
+
+        self.click(rename_sequence)
+        self.answer_dialog("Rename", "Taps")
+        self.expect_selectors("Job", "Taps")
+
+        self.select(self.choices()[1], "Sequence 1")
+        self.expect_selectors("Job", "Sequence 1")
+        self.click(delete_sequence)
+        self.confirm("Delete sequence?")
+        self.expect_selectors("Job", "Taps")
+        check(self.sequence_files("Job") == ["Taps"], "sequence files of Job: "
+              f"{self.sequence_files('Job')}")
+        kept = json.loads((self.app_dir / "Profiles" / "Default" / "sequences" /
+                           "Sequence 1.json").read_text())["actions"]
+        check(len(kept) == len(self.recorded), "the recording in Default was changed")
+        self.report.note("profiles Default, Job; Job holds only Taps; selectors and "
+                         "config.json agree with the disk")
+
+    def restart(self):
+        self.report.stage("7. close the program and start it again")
+        self.driver.close_app()
+        self.start_program()
+        self.expect_selectors("Job", "Taps")
+        self.report.note("Job and Taps are current again")

@@ -1,0 +1,92 @@
+// A plain Win32 window that logs every mouse message it receives, one line each, flushed, in
+// the same format as the X11 target fixture:
+//   ready <window handle>
+//   press|release <button: 1 left, 2 middle, 3 right> <client x> <client y> <ms>
+//   motion 0 <client x> <client y> <ms>
+// ms counts from QueryPerformanceCounter (Wine derives it from the monotonic clock).
+// Usage: win32_target <title> <client width> <client height> [<x> <y>]
+#include <windows.h>
+#include <windowsx.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+LARGE_INTEGER g_frequency;
+
+double NowMs() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(g_frequency.QuadPart);
+}
+
+struct MouseMessage {
+    UINT message;
+    const char* what;
+    unsigned button;
+};
+
+constexpr MouseMessage kMouseMessages[] = {
+    {WM_MOUSEMOVE, "motion", 0},  {WM_LBUTTONDOWN, "press", 1}, {WM_LBUTTONUP, "release", 1},
+    {WM_MBUTTONDOWN, "press", 2}, {WM_MBUTTONUP, "release", 2}, {WM_RBUTTONDOWN, "press", 3},
+    {WM_RBUTTONUP, "release", 3},
+};
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const MouseMessage& m : kMouseMessages) {
+        if (m.message == message) {
+            std::printf("%s %u %d %d %.3f\n", m.what, m.button, GET_X_LPARAM(lParam),
+                        GET_Y_LPARAM(lParam), NowMs());
+            std::fflush(stdout);
+            return 0;
+        }
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateTarget(const wchar_t* title, int width, int height, int x, int y) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"TapwrightTarget";
+    RegisterClassW(&wc);
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+    return CreateWindowW(wc.lpszClassName, title, WS_OVERLAPPEDWINDOW, x, y,
+                         frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                         wc.hInstance, nullptr);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: win32_target <title> <width> <height> [<x> <y>]\n");
+        return 2;
+    }
+    QueryPerformanceFrequency(&g_frequency);
+    const int x = argc == 6 ? _wtoi(argv[4]) : CW_USEDEFAULT;
+    const int y = argc == 6 ? _wtoi(argv[5]) : CW_USEDEFAULT;
+    HWND window = CreateTarget(argv[1], _wtoi(argv[2]), _wtoi(argv[3]), x, y);
+    if (!window) {
+        return 1;
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    std::printf("ready %llu\n",
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    std::fflush(stdout);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}

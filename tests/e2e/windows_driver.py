@@ -1,0 +1,166 @@
+"""Drives Tapwright++.exe under Wine as a person's Windows tools would: controls are the
+frame's child windows, listed by a small Win32 helper in the same prefix; input goes through
+the X server, which Wine takes as real input."""
+
+import fcntl
+import shutil
+import subprocess
+from pathlib import Path
+
+from fixture import TITLE, TargetProcess
+from scenario import Control
+from xsession import wait_until
+
+MAIN_TITLE = "Tapwright++"
+BS_TYPEMASK = 0xF
+BS_GROUPBOX = 0x7
+CHECK_BOX_TYPES = (0x2, 0x3)  # BS_CHECKBOX, BS_AUTOCHECKBOX: a push-like one is a toggle
+KINDS = {"Static": "label", "ComboBox": "choice", "Edit": "text"}
+
+
+def wine_env(base, prefix):
+    return dict(base, WINEPREFIX=str(prefix), WINEDEBUG="-all",
+                WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=")
+
+
+def ensure_prefix(env, prefix):
+    """Creates the Wine prefix on first use (15 to 25 s), once even with parallel runs."""
+    prefix = Path(prefix)
+    prefix.parent.mkdir(parents=True, exist_ok=True)
+    with open(f"{prefix}.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not (prefix / "system.reg").exists():
+            subprocess.run(["wineboot", "--init"], env=env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], env=env, check=True)
+
+
+class WindowRecord:
+    """One line of the helper: a window and what a spy tool shows of it."""
+
+    def __init__(self, line):
+        fields = line.split("\t")
+        self.hwnd = int(fields[0])
+        self.class_name = fields[2]
+        self.left, self.top, self.right, self.bottom = map(int, fields[3].split())
+        self.visible = fields[4] == "1"
+        self.style = int(fields[5], 16)
+        self.checked = fields[6] == "1"
+        self.text = fields[7]
+        self.selection = int(fields[8]) if len(fields) > 8 else -1
+        self.items = tuple(fields[9:])
+
+    def control(self):
+        if self.class_name == "Button":
+            button_type = self.style & BS_TYPEMASK
+            if button_type == BS_GROUPBOX:
+                return None
+            kind = "toggle" if button_type in CHECK_BOX_TYPES else "button"
+            name = self.text.replace("&", "")
+        elif self.class_name in KINDS:
+            kind, name = KINDS[self.class_name], self.text
+            if kind == "choice":
+                name = self.items[self.selection] if 0 <= self.selection < len(self.items) else ""
+        else:
+            return None
+        return Control(kind, name, self.left, self.top, self.right - self.left,
+                       self.bottom - self.top, checked=self.checked, items=self.items)
+
+
+class Win32Target(TargetProcess):
+    def __init__(self, driver, x, y):
+        self.driver = driver
+        super().__init__(["wine", str(driver.bin / "win32_target.exe")], driver.env,
+                         driver.workdir / "target.log", x, y)
+
+    def origin(self):
+        x, y, _, _ = map(int, self.driver.helper("client", self.window).split())
+        return x, y
+
+    def move(self, x, y):
+        session = self.driver.session
+        window = wait_until("the target's X window",
+                            lambda: session.find_windows(f"^{TITLE}$"), 10)[0]
+        session.move_window(window, x, y)
+
+
+class WindowsDriver:
+    platform = "windows"
+    target_name = "win32_target"
+
+    def __init__(self, session, bin_dir, prefix, workdir):
+        self.session = session
+        self.bin = Path(bin_dir)
+        self.workdir = Path(workdir)
+        self.env = wine_env(session.env, prefix)
+        ensure_prefix(self.env, prefix)
+        users = [p for p in (Path(prefix) / "drive_c" / "users").iterdir() if p.name != "Public"]
+        self.roaming = users[0] / "AppData" / "Roaming"
+        shutil.rmtree(self.roaming / "TapwrightWx", ignore_errors=True)
+        self.app = None
+        self.target = None
+        self.runs = 0
+
+    def helper(self, *args):
+        return subprocess.run(["wine", str(self.bin / "list_windows.exe"), *map(str, args)],
+                              env=self.env, check=True, capture_output=True, text=True,
+                              encoding="utf-8", errors="replace").stdout
+
+    def _records(self, *args):
+        return [WindowRecord(line) for line in self.helper(*args).splitlines() if line]
+
+    def _top_level(self, title):
+        found = [w for w in self._records("top") if w.text == title]
+        return found[0] if found else None
+
+    def start_target(self, x, y):
+        self.target = Win32Target(self, x, y)
+        return self.target
+
+    def start_app(self):
+        self.runs += 1
+        self.app_log = open(self.workdir / f"app-{self.runs}.log", "w")
+        self.app = subprocess.Popen(["wine", str(self.bin / "Tapwright++.exe")], env=self.env,
+                                    stdout=self.app_log, stderr=subprocess.STDOUT)
+        wait_until("the main window", lambda: self._top_level(MAIN_TITLE), 60, interval=0.3)
+
+    def _controls_of(self, window):
+        records = self._records("children", window.hwnd)
+        return [c for c in (r.control() for r in records if r.visible) if c]
+
+    def controls(self):
+        return self._controls_of(wait_until("the main window",
+                                            lambda: self._top_level(MAIN_TITLE), 10))
+
+    def window_exists(self, title, text=None):
+        return self._top_level(title) is not None
+
+    def wait_window(self, title, text=None):
+        window = wait_until(f"the window {title!r}", lambda: self._top_level(title), 10)
+        return wait_until(f"the buttons of {title!r}", lambda: [
+            c for c in self._controls_of(window) if c.kind == "button"] and
+            self._controls_of(window), 10)
+
+    def table_rows(self):
+        # wxMSW draws its data view itself: the rows are not windows and not readable here.
+        return None
+
+    def main_window_id(self):
+        windows = self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+        return windows[0] if windows else None
+
+    def screenshot(self, path):
+        self.session.screenshot(wait_until("the main X window", self.main_window_id, 10), path)
+
+    def close_app(self):
+        self.session.close_window(wait_until("the main X window", self.main_window_id, 10))
+        self.app.wait(20)
+        self.app_log.close()
+
+    def stop(self):
+        if self.app is not None and self.app.poll() is None:
+            self.app.terminate()
+            self.app.wait(10)
+        if self.target is not None:
+            self.target.stop()
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)

@@ -1,0 +1,145 @@
+"""A private X session for one scenario run: Xvfb, openbox and the input and screen tools a
+person would use (xdotool, ImageMagick's import), plus the few Xlib queries that no tool
+offers (pointer button state, window-to-root coordinates)."""
+
+import ctypes
+import os
+import subprocess
+import time
+
+
+def wait_until(what, predicate, timeout, interval=0.05):
+    """Polls predicate until it returns something truthy; raises naming `what` on time-out."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class _Xlib:
+    """ctypes bindings of the three Xlib calls the scenario needs."""
+
+    def __init__(self, display_name):
+        self.lib = ctypes.CDLL("libX11.so.6")
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.lib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [
+            ctypes.c_void_p
+        ] * 7
+        self.lib.XTranslateCoordinates.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+            ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p,
+        ]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.lib.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open display {display_name}")
+        self.root = self.lib.XDefaultRootWindow(self.display)
+
+    def pointer_buttons(self):
+        """Buttons 1 to 5 currently held, as a set of button numbers."""
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        rx, ry, wx, wy = (ctypes.c_int() for _ in range(4))
+        mask = ctypes.c_uint()
+        self.lib.XQueryPointer(self.display, self.root, ctypes.byref(root), ctypes.byref(child),
+                               ctypes.byref(rx), ctypes.byref(ry), ctypes.byref(wx),
+                               ctypes.byref(wy), ctypes.byref(mask))
+        return {b for b in range(1, 6) if mask.value & (1 << (7 + b))}
+
+    def to_root(self, window, x, y):
+        rx, ry, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        if not self.lib.XTranslateCoordinates(self.display, window, self.root, x, y,
+                                              ctypes.byref(rx), ctypes.byref(ry),
+                                              ctypes.byref(child)):
+            raise RuntimeError(f"window {window:#x} is not on this screen")
+        return rx.value, ry.value
+
+    def close(self):
+        self.lib.XCloseDisplay(self.display)
+
+
+class XSession:
+    """Xvfb on a display of its own choosing, with openbox so that frames, stacking and
+    activation behave as on a desktop."""
+
+    def __init__(self, width=1280, height=1024):
+        self.processes = []
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.xlib = _Xlib(self.display)
+        self.processes.append(subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL))
+        wait_until("openbox", self._window_manager_running, 15)
+
+    def _window_manager_running(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True).stdout
+        return "window id" in out
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                              capture_output=True, text=True).stdout
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", x, y, "click", button)
+
+    def key(self, *keys):
+        self.xdotool("key", *keys)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", 30, text)
+
+    def pointer_buttons(self):
+        return self.xlib.pointer_buttons()
+
+    def to_root(self, window, x, y):
+        return self.xlib.to_root(window, x, y)
+
+    def find_windows(self, name):
+        """X windows whose title matches the regular expression `name`."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                                env=self.env, capture_output=True, text=True)
+        return [int(w) for w in result.stdout.split()]
+
+    def move_window(self, window, x, y):
+        self.xdotool("windowmove", "--sync", window, x, y)
+
+    def close_window(self, window):
+        """Alt+F4 on the activated window: the window manager asks the program to close."""
+        self.xdotool("windowactivate", "--sync", window)
+        self.key("alt+F4")
+
+    def screenshot(self, window, path):
+        subprocess.run(["import", "-window", str(window), "-frame", str(path)], env=self.env,
+                       check=True, capture_output=True)
+
+    def close(self):
+        if hasattr(self, "xlib"):
+            self.xlib.close()
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
