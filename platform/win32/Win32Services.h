@@ -5,7 +5,7 @@
 namespace platform::win32 {
 
 // The seam served by the Win32 API itself; each group of services is defined in the file of
-// its name (Hook, Windows, Input, Hotkeys, Keys, Services).
+// its name (Hook, Windows, Processes, Activation, Input, Hotkeys, Keys, Time).
 class Win32Services final : public Services {
 public:
     HookHandle InstallMouseHook(HookProc proc) override;

@@ -1,17 +1,8 @@
 #include "platform/win32/Win32Services.h"
 
-#include <psapi.h>
-
 #include <vector>
 
 namespace platform::win32 {
-
-namespace {
-
-// PROCESS_QUERY_INFORMATION | PROCESS_VM_READ: what K32GetModuleBaseNameW needs.
-constexpr DWORD kProcessNameAccess = 0x0410;
-
-} // namespace
 
 bool Win32Services::IsWindow(WindowHandle window) {
     return ::IsWindow(ToHwnd(window));
@@ -75,41 +66,6 @@ bool Win32Services::GetClientRect(WindowHandle window, Rect& rect) {
     }
     rect = {r.left, r.top, r.right, r.bottom};
     return true;
-}
-
-std::string Win32Services::GetWindowProcessName(WindowHandle window) {
-    DWORD processId = 0;
-    ::GetWindowThreadProcessId(ToHwnd(window), &processId);
-    if (processId == 0) {
-        return {};
-    }
-    HANDLE process = ::OpenProcess(kProcessNameAccess, FALSE, processId);
-    if (!process) {
-        return {};
-    }
-    wchar_t name[MAX_PATH] = {};
-    const DWORD length = ::K32GetModuleBaseNameW(process, nullptr, name, MAX_PATH);
-    ::CloseHandle(process);
-    return WideToUtf8(name, static_cast<int>(length));
-}
-
-bool Win32Services::ShowWindow(WindowHandle window, int command) {
-    return ::ShowWindow(ToHwnd(window), command);
-}
-
-bool Win32Services::SetForegroundWindow(WindowHandle window) {
-    return ::SetForegroundWindow(ToHwnd(window));
-}
-
-// SetActiveWindow and SetFocus return the previous window, which may be null on success.
-bool Win32Services::SetActiveWindow(WindowHandle window) {
-    ::SetLastError(ERROR_SUCCESS);
-    return ::SetActiveWindow(ToHwnd(window)) || ::GetLastError() == ERROR_SUCCESS;
-}
-
-bool Win32Services::SetFocus(WindowHandle window) {
-    ::SetLastError(ERROR_SUCCESS);
-    return ::SetFocus(ToHwnd(window)) || ::GetLastError() == ERROR_SUCCESS;
 }
 
 } // namespace platform::win32

@@ -2,9 +2,7 @@
 
 #include <thread>
 
-namespace platform {
-
-namespace win32 {
+namespace platform::win32 {
 
 Clock::time_point Win32Services::Now() {
     return Clock::now();
@@ -14,11 +12,4 @@ void Win32Services::SleepUntil(Clock::time_point deadline) {
     std::this_thread::sleep_until(deadline);
 }
 
-} // namespace win32
-
-Services& System() {
-    static win32::Win32Services services;
-    return services;
-}
-
-} // namespace platform
+} // namespace platform::win32

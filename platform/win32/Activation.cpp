@@ -1,0 +1,24 @@
+#include "platform/win32/Win32Services.h"
+
+namespace platform::win32 {
+
+bool Win32Services::ShowWindow(WindowHandle window, int command) {
+    return ::ShowWindow(ToHwnd(window), command);
+}
+
+bool Win32Services::SetForegroundWindow(WindowHandle window) {
+    return ::SetForegroundWindow(ToHwnd(window));
+}
+
+// SetActiveWindow and SetFocus return the previous window, which may be null on success.
+bool Win32Services::SetActiveWindow(WindowHandle window) {
+    ::SetLastError(ERROR_SUCCESS);
+    return ::SetActiveWindow(ToHwnd(window)) || ::GetLastError() == ERROR_SUCCESS;
+}
+
+bool Win32Services::SetFocus(WindowHandle window) {
+    ::SetLastError(ERROR_SUCCESS);
+    return ::SetFocus(ToHwnd(window)) || ::GetLastError() == ERROR_SUCCESS;
+}
+
+} // namespace platform::win32

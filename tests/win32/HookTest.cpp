@@ -1,0 +1,95 @@
+#include "TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+using namespace win32test;
+
+namespace {
+
+struct SeenEvent {
+    std::uintptr_t message;
+    platform::Point pt;
+};
+std::vector<SeenEvent> seen;
+
+std::intptr_t Observe(int code, std::uintptr_t wParam, std::intptr_t lParam) {
+    const auto* info = reinterpret_cast<const platform::MouseHookInfo*>(lParam);
+    seen.push_back({wParam, info->pt});
+    return platform::System().CallNextHook(code, wParam, lParam);
+}
+
+class MouseHook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seen.clear();
+        hook = services.InstallMouseHook(Observe);
+        ASSERT_NE(hook, 0u);
+    }
+    void TearDown() override {
+        if (hook) {
+            EXPECT_TRUE(services.RemoveMouseHook(hook));
+        }
+    }
+
+    static bool SawNear(UINT message, POINT screen, int tolerance) {
+        for (const auto& event : seen) {
+            if (event.message == message && std::abs(event.pt.x - screen.x) <= tolerance &&
+                std::abs(event.pt.y - screen.y) <= tolerance) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void ClickAt(POINT client) {
+        const POINT screen = window.ToScreen(client);
+        services.SetCursorPos({screen.x, screen.y});
+        services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN);
+        services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTUP);
+    }
+
+    platform::Services& services = platform::System();
+    TestWindow window{L"Hook target", 100, 100, 300, 200};
+    platform::HookHandle hook = 0;
+};
+
+TEST_F(MouseHook, SeesInjectedClicksAndPassesThemOn) {
+    ClickAt({40, 30});
+    ASSERT_TRUE(PumpUntil([&] { return window.Saw(WM_LBUTTONUP); }));
+
+    const POINT screen = window.ToScreen({40, 30});
+    EXPECT_TRUE(SawNear(WM_LBUTTONDOWN, screen, 0));
+    EXPECT_TRUE(SawNear(WM_LBUTTONUP, screen, 0));
+    // The window under the hook still got the click, at its client point.
+    const auto& log = window.Log();
+    const auto down = std::find_if(log.begin(), log.end(),
+                                   [](const Received& r) { return r.message == WM_LBUTTONDOWN; });
+    ASSERT_NE(down, log.end());
+    EXPECT_EQ(down->client.x, 40);
+    EXPECT_EQ(down->client.y, 30);
+}
+
+TEST_F(MouseHook, SeesAbsoluteMovesNormalisedOverThePrimaryScreen) {
+    const POINT screen = window.ToScreen({150, 100});
+    const std::int64_t width = services.GetSystemMetrics(SM_CXSCREEN);
+    const std::int64_t height = services.GetSystemMetrics(SM_CYSCREEN);
+    services.SendMouseInput(static_cast<std::int32_t>(screen.x * 65535 / (width - 1)),
+                            static_cast<std::int32_t>(screen.y * 65535 / (height - 1)),
+                            MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    // Normalising to 0..65535 and back may round by a pixel.
+    EXPECT_TRUE(PumpUntil([&] { return SawNear(WM_MOUSEMOVE, screen, 1); }));
+}
+
+TEST_F(MouseHook, SeesNothingOnceRemoved) {
+    ASSERT_TRUE(services.RemoveMouseHook(hook));
+    hook = 0;
+    ClickAt({60, 50});
+    ASSERT_TRUE(PumpUntil([&] { return window.Saw(WM_LBUTTONUP); }));
+    EXPECT_TRUE(seen.empty());
+}
+
+} // namespace

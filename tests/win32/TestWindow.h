@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/win32/Win32.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace win32test {
+
+// A message the test window received, with the client point of mouse messages.
+struct Received {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    POINT client{};
+};
+
+// A visible top-level window of the test at a known place, logging the mouse and hotkey
+// messages it receives.
+class TestWindow {
+public:
+    TestWindow(const std::wstring& title, int x, int y, int clientWidth, int clientHeight);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    HWND Handle() const { return hwnd; }
+    platform::WindowHandle Seam() const { return platform::win32::ToHandle(hwnd); }
+    const std::vector<Received>& Log() const { return log; }
+    bool Saw(UINT message) const;
+    POINT ToScreen(POINT client) const;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND hwnd = nullptr;
+    std::vector<Received> log;
+};
+
+// Dispatches this thread's messages until `done` holds or the time is up; returns `done()`.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
+// Dispatches this thread's messages for a while.
+void Pump(std::chrono::milliseconds duration);
+
+// Presses and releases a key through SendInput.
+void TapKey(WORD vk);
+
+} // namespace win32test
