@@ -1,0 +1,28 @@
+#pragma once
+
+// The rows of the action table, made on demand from a copy of the shown actions, so that a
+// refresh costs the same for ten actions as for a hundred thousand.
+
+#include "model/Models.h"
+
+#include <wx/dataview.h>
+
+#include <vector>
+
+enum ActionColumn : unsigned { COLUMN_INDEX, COLUMN_ACTION, COLUMN_X, COLUMN_Y, COLUMN_DELAY };
+
+class ActionTableModel : public wxDataViewVirtualListModel {
+public:
+    void Show(const std::vector<MouseAction>& actions);
+
+    static wxString CellText(const MouseAction& action, unsigned row, unsigned column);
+
+    void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override;
+    bool SetValueByRow(const wxVariant& value, unsigned row, unsigned column) override;
+
+private:
+    std::vector<MouseAction> shown;
+};
+
+// Adds the five text columns to the table and connects it to a new model, which the table owns.
+ActionTableModel* AttachActionTable(wxDataViewCtrl& table);

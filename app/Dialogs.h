@@ -1,0 +1,27 @@
+#pragma once
+
+// The message boxes and text prompts of the main window, behind one interface so that the
+// window can be driven without a person to answer them.
+
+#include <wx/string.h>
+
+#include <optional>
+
+class wxWindow;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A message box with one OK button, no parent and the default position.
+    virtual void ShowMessage(const wxString& message, const wxString& caption) = 0;
+    // A Yes/No question under the caption "Confirm"; true only for Yes.
+    virtual bool Confirm(const wxString& question) = 0;
+    // A modal text-entry dialog; the typed text when confirmed with OK, nothing otherwise.
+    virtual std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
+                                            const wxString& caption,
+                                            const wxString& initialText) = 0;
+};
+
+// The toolkit's own message boxes and text-entry dialogs.
+Dialogs& NativeDialogs();

@@ -1,0 +1,152 @@
+#include "app/MainFrame.h"
+
+#include "app/ActionTable.h"
+#include "app/Dialogs.h"
+#include "app/NativeWindow.h"
+#include "storage/Storage.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/tglbtn.h>
+
+struct MainFrame::Snapshot {
+    std::string profile;
+    std::string sequenceName;
+    ProfileSettings settings;
+    ClickSequence sequence;
+    wxArrayString profiles;
+    int profileSelection = wxNOT_FOUND;
+    wxArrayString sequences;
+    int sequenceSelection = wxNOT_FOUND;
+};
+
+MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs)
+    : wxFrame(nullptr, wxID_ANY, "Tapwright++", wxDefaultPosition, wxSize(500, 860),
+              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
+      os(os), dialogs(dialogs), recorder(os), player(os), hotkeys(os) {
+    InitUI();
+    BindEvents();
+    hotkeys.Install(NativeWindowHandle(*this));
+    os.SetHotkeyReceiver([this](platform::WindowHandle, int id) { RouteHotkey(id); });
+    LoadStartupState();
+    hotkeys.Apply(settings);
+}
+
+MainFrame::~MainFrame() {
+    // The receiver points at this frame; the hotkeys themselves stay registered.
+    os.SetHotkeyReceiver({});
+}
+
+void MainFrame::LoadStartupState() {
+    Attempt([this] {
+        if (!Storage::LoadGlobalConfig(currentProfile, currentSequenceName)) {
+            Storage::CreateProfile("Default");
+            currentProfile = "Default";
+        }
+        Storage::EnsureProfileExists(currentProfile);
+        Storage::LoadProfileSettings(currentProfile, settings);
+        Storage::LoadSequence(currentProfile, currentSequenceName, sequence);
+    });
+    Attempt([this] {
+        RefreshProfiles();
+        RefreshSequences();
+    });
+    RefreshTable();
+    UpdateHotkeyDisplay();
+}
+
+void MainFrame::BindEvents() {
+    profileChoice->Bind(wxEVT_CHOICE, AfterRecording(&MainFrame::OnProfileChange));
+    sequenceChoice->Bind(wxEVT_CHOICE, AfterRecording(&MainFrame::OnSeqChange));
+    loopToggle->Bind(wxEVT_TOGGLEBUTTON, Guarded(&MainFrame::OnLoopToggle));
+    profileNewButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnProfileNew));
+    profileRenameButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnProfileRename));
+    profileDeleteButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnProfileDelete));
+    sequenceNewButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnSeqNew));
+    sequenceRenameButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnSeqRename));
+    sequenceDeleteButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnSeqDelete));
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnPlay), CMD_PLAY);
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnStop), CMD_STOP);
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnRecord), CMD_RECORD);
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnPause), CMD_PAUSE);
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnRestart), CMD_RESTART);
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnLoopToggle), CMD_LOOP);
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnSetHotkey), HOTKEY_SET_ID_BASE,
+         HOTKEY_SET_ID_BASE + CMD_LOOP);
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnClearHotkey), HOTKEY_CLEAR_ID_BASE,
+         HOTKEY_CLEAR_ID_BASE + CMD_LOOP);
+    Bind(wxEVT_CHAR_HOOK, Guarded(&MainFrame::OnCharHook));
+}
+
+void MainFrame::RouteHotkey(int id) {
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
+#ifdef __WXMSW__
+WXLRESULT MainFrame::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) {
+    if (message == platform::WM_HOTKEY) {
+        RouteHotkey(static_cast<int>(wParam));
+        return 0;
+    }
+    return wxFrame::MSWWindowProc(message, wParam, lParam);
+}
+#endif
+
+std::function<void(wxCommandEvent&)>
+MainFrame::AfterRecording(void (MainFrame::*handler)(wxCommandEvent&)) {
+    return [this, handler](wxCommandEvent& event) {
+        // A recording whose save failed stays in memory; going on would replace it.
+        if (IsRecordingInProgress() && !EndRecording()) {
+            return;
+        }
+        Attempt([&] { (this->*handler)(event); });
+    };
+}
+
+bool MainFrame::Attempt(const std::function<void()>& step) {
+    const Snapshot before = TakeSnapshot();
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        Restore(before);
+        ReportError(error);
+        return false;
+    }
+}
+
+MainFrame::Snapshot MainFrame::TakeSnapshot() const {
+    return Snapshot{currentProfile,
+                    currentSequenceName,
+                    settings,
+                    sequence,
+                    profileChoice->GetStrings(),
+                    profileChoice->GetSelection(),
+                    sequenceChoice->GetStrings(),
+                    sequenceChoice->GetSelection()};
+}
+
+void MainFrame::Restore(const Snapshot& snapshot) {
+    currentProfile = snapshot.profile;
+    currentSequenceName = snapshot.sequenceName;
+    settings = snapshot.settings;
+    sequence = snapshot.sequence;
+    profileChoice->Set(snapshot.profiles);
+    profileChoice->SetSelection(snapshot.profileSelection);
+    sequenceChoice->Set(snapshot.sequences);
+    sequenceChoice->SetSelection(snapshot.sequenceSelection);
+    RefreshTable();
+    UpdateHotkeyDisplay();
+    hotkeys.Apply(settings);
+}
+
+void MainFrame::ReportError(const std::exception& error) {
+    // File-system messages carry paths, which are UTF-8 here and may not be elsewhere.
+    wxString message = wxString::FromUTF8(error.what());
+    if (message.empty()) {
+        message = wxString(error.what());
+    }
+    dialogs.ShowMessage(message, "Error");
+}

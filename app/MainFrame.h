@@ -1,0 +1,136 @@
+#pragma once
+
+// The main window: the current profile and sequence, the recorder, the player, the hotkeys and
+// the controls that drive them.
+
+#include "capture/Recorder.h"
+#include "hotkeys/Hotkeys.h"
+#include "model/Models.h"
+#include "platform/Platform.h"
+#include "playback/Player.h"
+
+#include <wx/frame.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class ActionTableModel;
+class Dialogs;
+class wxButton;
+class wxChoice;
+class wxDataViewCtrl;
+class wxStaticText;
+class wxTextCtrl;
+class wxToggleButton;
+
+class MainFrame : public wxFrame {
+public:
+    MainFrame(platform::Services& os, Dialogs& dialogs);
+    ~MainFrame() override;
+
+    // Turns a system-wide hotkey into the button command of the same identifier, with the frame
+    // as its event object, and handles it before returning.
+    void RouteHotkey(int id);
+
+#ifdef __WXMSW__
+    WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
+#endif
+
+private:
+    friend struct MainFrameProbe;
+    struct Snapshot;
+
+    void InitUI();
+    void BindEvents();
+    void LoadStartupState();
+
+    // Transport commands and picking.
+    void OnRecord(wxCommandEvent& event);
+    void OnPlay(wxCommandEvent& event);
+    void OnPause(wxCommandEvent& event);
+    void OnStop(wxCommandEvent& event);
+    void OnRestart(wxCommandEvent& event);
+    void OnLoopToggle(wxCommandEvent& event);
+    void OnPick(wxCommandEvent& event);
+    void OnPicked(platform::WindowHandle window);
+    bool IsRecordingInProgress() const;
+    bool EndRecording();
+    bool CanPlay() const;
+
+    // Action table.
+    void RefreshTable();
+
+    // Hotkey editor.
+    void OnSetHotkey(wxCommandEvent& event);
+    void OnClearHotkey(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void UpdateHotkeyDisplay();
+    wxString HotkeyText(int slot, const HotkeySpec& spec);
+    void ApplyHotkeyChange();
+
+    // Profiles and sequences.
+    void RefreshProfiles();
+    void RefreshSequences();
+    void OnProfileChange(wxCommandEvent& event);
+    void OnProfileNew(wxCommandEvent& event);
+    void OnProfileRename(wxCommandEvent& event);
+    void OnProfileDelete(wxCommandEvent& event);
+    void OnSeqChange(wxCommandEvent& event);
+    void OnSeqNew(wxCommandEvent& event);
+    void OnSeqRename(wxCommandEvent& event);
+    void OnSeqDelete(wxCommandEvent& event);
+    void MakeProfileCurrent(const std::string& name);
+    void MakeSequenceCurrent(const std::string& name);
+    std::optional<std::string> AskName(const wxString& prompt, const wxString& caption,
+                                       const std::string& initialName);
+
+    // Errors of the file system: a handler either completes or leaves the state as it was.
+    template <typename Event>
+    std::function<void(Event&)> Guarded(void (MainFrame::*handler)(Event&)) {
+        return [this, handler](Event& event) { Attempt([&] { (this->*handler)(event); }); };
+    }
+    // A handler that changes what is current first ends a recording in progress, so that the
+    // recording is kept in the sequence it was made for.
+    std::function<void(wxCommandEvent&)>
+    AfterRecording(void (MainFrame::*handler)(wxCommandEvent&));
+    bool Attempt(const std::function<void()>& step);
+    Snapshot TakeSnapshot() const;
+    void Restore(const Snapshot& snapshot);
+    void ReportError(const std::exception& error);
+
+    platform::Services& os;
+    Dialogs& dialogs;
+
+    std::string currentProfile = "Default";
+    std::string currentSequenceName = "Sequence 1";
+    ProfileSettings settings;
+    ClickSequence sequence;
+    platform::WindowHandle targetWindow = 0;
+    Recorder recorder;
+    Player player;
+    Hotkeys hotkeys;
+    int capturingSlot = 0;
+
+    wxChoice* profileChoice = nullptr;
+    wxButton* profileNewButton = nullptr;
+    wxButton* profileRenameButton = nullptr;
+    wxButton* profileDeleteButton = nullptr;
+    wxChoice* sequenceChoice = nullptr;
+    wxButton* sequenceNewButton = nullptr;
+    wxButton* sequenceRenameButton = nullptr;
+    wxButton* sequenceDeleteButton = nullptr;
+    wxDataViewCtrl* actionTable = nullptr;
+    wxStaticText* targetLabel = nullptr;
+    wxStaticText* loopStatusLabel = nullptr;
+    wxToggleButton* loopToggle = nullptr;
+    wxTextCtrl* playHotkeyField = nullptr;
+    wxTextCtrl* stopHotkeyField = nullptr;
+    wxTextCtrl* recordHotkeyField = nullptr;
+    wxTextCtrl* pauseHotkeyField = nullptr;
+    wxTextCtrl* restartHotkeyField = nullptr;
+    wxTextCtrl* loopHotkeyField = nullptr;
+
+    // Owned by actionTable once associated.
+    ActionTableModel* actionModel = nullptr;
+};

@@ -1,0 +1,33 @@
+#include "app/Dialogs.h"
+
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+namespace {
+
+class WxDialogs final : public Dialogs {
+public:
+    void ShowMessage(const wxString& message, const wxString& caption) override {
+        wxMessageBox(message, caption, wxOK | wxCENTRE, nullptr);
+    }
+
+    bool Confirm(const wxString& question) override {
+        return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_WARNING, nullptr) == wxYES;
+    }
+
+    std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
+                                    const wxString& caption, const wxString& initialText) override {
+        wxTextEntryDialog dialog(parent, prompt, caption, initialText);
+        if (dialog.ShowModal() != wxID_OK) {
+            return std::nullopt;
+        }
+        return dialog.GetValue();
+    }
+};
+
+} // namespace
+
+Dialogs& NativeDialogs() {
+    static WxDialogs dialogs;
+    return dialogs;
+}

@@ -1,0 +1,181 @@
+#include "app/Dialogs.h"
+#include "app/MainFrame.h"
+#include "storage/Storage.h"
+
+#include <wx/choice.h>
+
+#include <algorithm>
+
+namespace {
+
+const std::string kDefaultProfile = "Default";
+const std::string kFirstSequence = "Sequence 1";
+
+// Lists the names and selects the current one: the entry of exactly that name, else the first
+// that differs only in letter case.
+void FillSelector(wxChoice& choice, const std::vector<std::string>& names,
+                  const std::string& current) {
+    wxArrayString entries;
+    for (const std::string& name : names) {
+        entries.Add(wxString::FromUTF8(name));
+    }
+    choice.Set(entries);
+    const wxString wanted = wxString::FromUTF8(current);
+    int index = choice.FindString(wanted, true);
+    if (index == wxNOT_FOUND) {
+        index = choice.FindString(wanted, false);
+    }
+    choice.SetSelection(index);
+}
+
+std::string SelectedName(const wxChoice& choice) {
+    const int index = choice.GetSelection();
+    return index == wxNOT_FOUND ? std::string() : choice.GetString(index).utf8_string();
+}
+
+// Whether a new sequence of this name would land on a stored one's file. Letter case is
+// ignored: some file systems do, and the selector would not tell the two apart.
+bool SequenceFileTaken(const std::string& profile, const std::string& name) {
+    const wxString file = wxString::FromUTF8(Storage::Sanitize(name));
+    const std::vector<std::string> stored = Storage::ListSequences(profile);
+    return std::any_of(stored.begin(), stored.end(), [&](const std::string& existing) {
+        return file.IsSameAs(wxString::FromUTF8(existing), false);
+    });
+}
+
+} // namespace
+
+void MainFrame::RefreshProfiles() {
+    FillSelector(*profileChoice, Storage::ListProfiles(), currentProfile);
+}
+
+void MainFrame::RefreshSequences() {
+    FillSelector(*sequenceChoice, Storage::ListSequences(currentProfile), currentSequenceName);
+}
+
+void MainFrame::OnProfileChange(wxCommandEvent&) {
+    currentProfile = SelectedName(*profileChoice);
+    Storage::EnsureProfileExists(currentProfile);
+    Storage::LoadProfileSettings(currentProfile, settings);
+    const std::vector<std::string> sequences = Storage::ListSequences(currentProfile);
+    currentSequenceName = sequences.empty() ? kFirstSequence : sequences.front();
+    Storage::LoadSequence(currentProfile, currentSequenceName, sequence);
+    RefreshSequences();
+    RefreshTable();
+    UpdateHotkeyDisplay();
+    hotkeys.Apply(settings);
+    Storage::SaveGlobalConfig(currentProfile, currentSequenceName);
+}
+
+void MainFrame::OnProfileNew(wxCommandEvent&) {
+    const std::optional<std::string> name =
+        AskName("Enter new profile name:", "New Profile", std::string());
+    if (!name) {
+        return;
+    }
+    if (!Storage::CreateProfile(*name)) {
+        dialogs.ShowMessage("Invalid name or profile already exists.", "Message");
+        return;
+    }
+    MakeProfileCurrent(Storage::Sanitize(*name));
+}
+
+void MainFrame::OnProfileRename(wxCommandEvent&) {
+    const std::optional<std::string> name =
+        AskName("Enter new name:", "Rename Profile", currentProfile);
+    if (!name) {
+        return;
+    }
+    if (!Storage::RenameProfile(currentProfile, *name)) {
+        dialogs.ShowMessage("Failed to rename.", "Message");
+        return;
+    }
+    MakeProfileCurrent(Storage::Sanitize(*name));
+}
+
+void MainFrame::OnProfileDelete(wxCommandEvent&) {
+    if (!dialogs.Confirm("Delete profile?")) {
+        return;
+    }
+    if (!Storage::DeleteProfile(currentProfile)) {
+        return;
+    }
+    const std::vector<std::string> remaining = Storage::ListProfiles();
+    if (remaining.empty()) {
+        Storage::CreateProfile(kDefaultProfile);
+    }
+    MakeProfileCurrent(remaining.empty() ? kDefaultProfile : remaining.front());
+}
+
+void MainFrame::OnSeqChange(wxCommandEvent&) {
+    currentSequenceName = SelectedName(*sequenceChoice);
+    Storage::LoadSequence(currentProfile, currentSequenceName, sequence);
+    RefreshTable();
+    Storage::SaveGlobalConfig(currentProfile, currentSequenceName);
+}
+
+void MainFrame::OnSeqNew(wxCommandEvent&) {
+    const std::optional<std::string> name =
+        AskName("Enter new sequence name:", "New Sequence", std::string());
+    if (!name) {
+        return;
+    }
+    ClickSequence fresh;
+    fresh.name = *name;
+    if (SequenceFileTaken(currentProfile, *name) || !Storage::SaveSequence(currentProfile, fresh)) {
+        dialogs.ShowMessage("Invalid name.", "Message");
+        return;
+    }
+    MakeSequenceCurrent(Storage::Sanitize(*name));
+}
+
+void MainFrame::OnSeqRename(wxCommandEvent&) {
+    const std::optional<std::string> name =
+        AskName("Rename sequence:", "Rename", currentSequenceName);
+    if (!name) {
+        return;
+    }
+    if (!Storage::RenameSequence(currentProfile, currentSequenceName, *name)) {
+        return;
+    }
+    MakeSequenceCurrent(Storage::Sanitize(*name));
+}
+
+void MainFrame::OnSeqDelete(wxCommandEvent&) {
+    if (!dialogs.Confirm("Delete sequence?")) {
+        return;
+    }
+    Storage::DeleteSequence(currentProfile, currentSequenceName);
+    const std::vector<std::string> remaining = Storage::ListSequences(currentProfile);
+    if (remaining.empty()) {
+        ClickSequence first;
+        first.name = kFirstSequence;
+        Storage::SaveSequence(currentProfile, first);
+    }
+    MakeSequenceCurrent(remaining.empty() ? kFirstSequence : remaining.front());
+}
+
+// Storage lists the sanitised names, so a name is made current by the form it is stored under.
+void MainFrame::MakeProfileCurrent(const std::string& name) {
+    currentProfile = name;
+    RefreshProfiles();
+    wxCommandEvent none;
+    OnProfileChange(none);
+}
+
+void MainFrame::MakeSequenceCurrent(const std::string& name) {
+    currentSequenceName = name;
+    RefreshSequences();
+    wxCommandEvent none;
+    OnSeqChange(none);
+}
+
+std::optional<std::string> MainFrame::AskName(const wxString& prompt, const wxString& caption,
+                                              const std::string& initialName) {
+    const std::optional<wxString> text =
+        dialogs.AskText(this, prompt, caption, wxString::FromUTF8(initialName));
+    if (!text) {
+        return std::nullopt;
+    }
+    return text->utf8_string();
+}
