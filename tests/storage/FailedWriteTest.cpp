@@ -1,0 +1,104 @@
+#include "storage/Storage.h"
+
+#include "RoamingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sys/mount.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::ReadBytes;
+using storage_test::ScopedEnv;
+using storage_test::TempFolder;
+
+struct Save {
+    const char* what;
+    fs::path file;
+    std::function<bool()> save;
+};
+
+class FailedWrite : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const Save& save : saves) {
+            fs::permissions(save.file.parent_path(), fs::perms::owner_all);
+        }
+        if (mounted) {
+            ::umount2(roamingFolder.c_str(), MNT_DETACH);
+        }
+    }
+
+    // Writes the first version of every file and returns its bytes.
+    std::vector<std::string> WriteFirstVersions() {
+        EXPECT_TRUE(Storage::CreateProfile("Work"));
+        EXPECT_TRUE(Storage::SaveGlobalConfig("First", "First"));
+        std::vector<std::string> bytes;
+        for (const Save& save : saves) {
+            bytes.push_back(ReadBytes(save.file));
+        }
+        return bytes;
+    }
+
+    void ExpectSavesFailAndKeep(const std::vector<std::string>& before) {
+        for (std::size_t i = 0; i < saves.size(); ++i) {
+            EXPECT_FALSE(saves[i].save()) << saves[i].what;
+            EXPECT_EQ(ReadBytes(saves[i].file), before[i]) << saves[i].what;
+            fs::path temporary = saves[i].file;
+            temporary += ".tmp";
+            EXPECT_FALSE(fs::exists(temporary)) << saves[i].what;
+        }
+    }
+
+    TempFolder temp;
+    const fs::path roamingFolder = temp.Path() / "roaming";
+    const bool created = fs::create_directory(roamingFolder);
+    ScopedEnv roaming{"XDG_CONFIG_HOME", roamingFolder.c_str()};
+    bool mounted = false;
+    const fs::path appDir = roamingFolder / "TapwrightWx";
+    const fs::path workDir = appDir / "Profiles" / "Work";
+    // Each save writes content that differs from the first version.
+    const std::vector<Save> saves = {
+        {"sequence", workDir / "sequences" / "Sequence 1.json",
+         [] {
+             return Storage::SaveSequence("Work", {"Sequence 1", std::vector<MouseAction>(50)});
+         }},
+        {"settings", workDir / "profile.json",
+         [] { return Storage::SaveProfileSettings("Work", ProfileSettings{true}); }},
+        {"configuration", appDir / "config.json",
+         [] { return Storage::SaveGlobalConfig("Work", "Sequence 1"); }},
+    };
+};
+
+TEST_F(FailedWrite, AFullFileSystemKeepsThePreviousFiles) {
+    if (::mount("tmpfs", roamingFolder.c_str(), "tmpfs", 0, "size=16k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+    }
+    mounted = true;
+    const std::vector<std::string> before = WriteFirstVersions();
+    std::ofstream filler(roamingFolder / "filler", std::ios::binary);
+    const std::string block(512, 'f');
+    for (int i = 0; i < 1000 && filler; ++i) {
+        filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+        filler.flush();
+    }
+    ASSERT_FALSE(filler) << "the file system did not fill up";
+    ExpectSavesFailAndKeep(before);
+}
+
+TEST_F(FailedWrite, AReadOnlyFolderKeepsThePreviousFiles) {
+    const std::vector<std::string> before = WriteFirstVersions();
+    for (const Save& save : saves) {
+        fs::permissions(save.file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    if (std::ofstream(appDir / "probe")) {
+        GTEST_SKIP() << "read-only folders do not stop this user";
+    }
+    ExpectSavesFailAndKeep(before);
+}
+
+} // namespace

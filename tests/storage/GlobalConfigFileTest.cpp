@@ -1,0 +1,85 @@
+#include "storage/Storage.h"
+
+#include "RoamingFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::ReadBytes;
+using storage_test::StorageTest;
+using storage_test::WriteBytes;
+
+TEST_F(StorageTest, TheConfigurationIsSavedByteExact) {
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Default", "Sequence 1"));
+    EXPECT_EQ(ReadBytes(appDir / "config.json"), "{\n"
+                                                 "    \"activeProfile\": \"Default\",\n"
+                                                 "    \"activeSequence\": \"Sequence 1\"\n"
+                                                 "}");
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Default", "Sequence 2"));
+    EXPECT_NE(ReadBytes(appDir / "config.json").find("\"Sequence 2\""), std::string::npos);
+}
+
+TEST_F(StorageTest, NamesRoundTripUnsanitised) {
+    const std::string profile = "a\"b\\c/d\te\xC3\xA9";
+    ASSERT_TRUE(Storage::SaveGlobalConfig(profile, ""));
+    EXPECT_NE(ReadBytes(appDir / "config.json")
+                  .find(R"("a\"b\\c/d\te)"
+                        "\xC3\xA9\""),
+              std::string::npos);
+    std::string loadedProfile, loadedSequence = "x";
+    ASSERT_TRUE(Storage::LoadGlobalConfig(loadedProfile, loadedSequence));
+    EXPECT_EQ(loadedProfile, profile);
+    EXPECT_EQ(loadedSequence, "");
+}
+
+TEST_F(StorageTest, ANameThatIsNotUtf8IsSavedReplaced) {
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Caf\xE9", "Sequence 1"));
+    std::string profile, sequence;
+    ASSERT_TRUE(Storage::LoadGlobalConfig(profile, sequence));
+    EXPECT_EQ(profile, "Caf\xEF\xBF\xBD");
+}
+
+TEST_F(StorageTest, LoadingTheConfigurationAssignsProfileThenSequence) {
+    const struct {
+        const char* file;
+        bool loaded;
+        const char* profile;
+        const char* sequence;
+    } cases[] = {
+        {"{}", true, "Default", "Sequence 1"},
+        {R"({"activeProfile": "Work"})", true, "Work", "Sequence 1"},
+        {R"({"activeSequence": "S", "other": 1})", true, "Default", "S"},
+        {R"({"activeProfile": "", "activeSequence": ""})", true, "", ""},
+        {"\xEF\xBB\xBF{\"activeProfile\": \"W\"} trailing", true, "W", "Sequence 1"},
+        {R"({"ActiveProfile": "W"})", true, "Default", "Sequence 1"},
+        // Failures before anything is assigned.
+        {"", false, "P", "S"},
+        {"{", false, "P", "S"},
+        {"// c\n{}", false, "P", "S"},
+        {R"(["Work"])", false, "P", "S"},
+        {R"({"activeProfile": 5, "activeSequence": "X"})", false, "P", "S"},
+        // The profile is assigned before the sequence fails.
+        {R"({"activeProfile": "Work", "activeSequence": null})", false, "Work", "S"},
+        {R"({"activeSequence": 2})", false, "Default", "S"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(appDir / "config.json", c.file);
+        std::string profile = "P", sequence = "S";
+        EXPECT_EQ(Storage::LoadGlobalConfig(profile, sequence), c.loaded) << c.file;
+        EXPECT_EQ(profile, c.profile) << c.file;
+        EXPECT_EQ(sequence, c.sequence) << c.file;
+    }
+}
+
+TEST_F(StorageTest, LoadingWithoutConfigurationChangesNothingAndWritesNothing) {
+    std::string profile = "P", sequence = "S";
+    EXPECT_FALSE(Storage::LoadGlobalConfig(profile, sequence));
+    EXPECT_EQ(profile, "P");
+    EXPECT_EQ(sequence, "S");
+    EXPECT_TRUE(fs::is_directory(appDir));
+    EXPECT_FALSE(fs::exists(appDir / "config.json"));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "storage/Storage.h"
+
+#include "RoamingFolder.h"
+
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::defaultSettingsFile;
+using storage_test::ReadBytes;
+using storage_test::StorageTest;
+using storage_test::WriteBytes;
+
+using Hotkeys = std::array<std::pair<std::uint32_t, std::uint32_t>, 6>;
+
+Hotkeys HotkeysOf(const ProfileSettings& settings) {
+    Hotkeys hotkeys;
+    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+        const HotkeySpec& h = settings.Hotkey(command);
+        hotkeys[command - CMD_RECORD] = {h.mods, h.vk};
+    }
+    return hotkeys;
+}
+
+// What the caller holds before a load: every value differs from the defaults.
+ProfileSettings CallerSettings() {
+    ProfileSettings settings;
+    settings.loop = true;
+    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+        settings.Hotkey(command) = {7, static_cast<std::uint32_t>(100 + command)};
+    }
+    return settings;
+}
+
+const Hotkeys callerHotkeys = {{{7, 101}, {7, 102}, {7, 103}, {7, 104}, {7, 105}, {7, 106}}};
+
+TEST_F(StorageTest, DefaultSettingsAreSavedByteExactAndAlwaysAlike) {
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", ProfileSettings{}));
+    EXPECT_EQ(ReadBytes(SettingsFile("Work")), defaultSettingsFile);
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", ProfileSettings{}));
+    EXPECT_EQ(ReadBytes(SettingsFile("Work")), defaultSettingsFile);
+    EXPECT_FALSE(fs::exists(profilesDir / "Work" / "sequences"));
+}
+
+TEST_F(StorageTest, SettingsLoadBackUnchanged) {
+    ProfileSettings saved = CallerSettings();
+    saved.hotkeyPause = {platform::MOD_CONTROL | platform::MOD_SHIFT, 0xFFFFFFFF};
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
+    ProfileSettings loaded;
+    ASSERT_TRUE(Storage::LoadProfileSettings("Work", loaded));
+    EXPECT_TRUE(loaded.loop);
+    EXPECT_EQ(HotkeysOf(loaded), HotkeysOf(saved));
+}
+
+TEST_F(StorageTest, SavingIntoARemovedProfileRecreatesIt) {
+    ASSERT_TRUE(Storage::CreateProfile("Work"));
+    fs::remove_all(profilesDir / "Work");
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", ProfileSettings{}));
+    EXPECT_EQ(ReadBytes(SettingsFile("Work")), defaultSettingsFile);
+}
+
+struct SettingsCase {
+    const char* file;
+    bool loaded;
+    bool loop;
+    Hotkeys hotkeys;
+};
+
+Hotkeys With(Hotkeys hotkeys, int command, std::uint32_t mods, std::uint32_t vk) {
+    hotkeys[command - CMD_RECORD] = {mods, vk};
+    return hotkeys;
+}
+
+TEST_F(StorageTest, LoadingSettingsAssignsOnlyWhatTheFileProvides) {
+    const SettingsCase cases[] = {
+        {"{}", true, false, callerHotkeys},
+        {R"({"loop": true})", true, true, callerHotkeys},
+        {R"({"hotkeys": [], "loop": true})", true, true, callerHotkeys},
+        {R"({"hotkeys": "x"})", true, false, callerHotkeys},
+        {R"({"hotkeys": {"play": {"vk": 65}}})", true, false, With(callerHotkeys, CMD_PLAY, 0, 65)},
+        {R"({"hotkeys": {"loop": {"mods": -1, "vk": 65.9}, "Stop": {"vk": 1}}})", true, false,
+         With(callerHotkeys, CMD_LOOP, 4294967295u, 65)},
+        {R"({"hotkeys": {"stop": {"mods": true, "vk": false, "other": "x"}}})", true, false,
+         With(callerHotkeys, CMD_STOP, 1, 0)},
+        {"\xEF\xBB\xBF{\"loop\": true} {\"loop\": false}", true, true, callerHotkeys},
+        // Failures before anything is assigned.
+        {"", false, true, callerHotkeys},
+        {"{\"loop\": true", false, true, callerHotkeys},
+        {"/* c */ {}", false, true, callerHotkeys},
+        {"[]", false, true, callerHotkeys},
+        {R"({"loop": 1})", false, true, callerHotkeys},
+        // Failures after the loop flag and the earlier hotkeys were assigned.
+        {R"({"hotkeys": {"record": {"mods": "x"}}})", false, false, callerHotkeys},
+        {R"({"hotkeys": {"record": {"vk": 1}, "pause": 5, "stop": {"vk": 2}}})", false, false,
+         With(callerHotkeys, CMD_RECORD, 0, 1)},
+        {R"({"hotkeys": {"play": {"vk": 3}, "loop": {"vk": null}}, "loop": true})", false, true,
+         With(callerHotkeys, CMD_PLAY, 0, 3)},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(SettingsFile("Work"), c.file);
+        ProfileSettings settings = CallerSettings();
+        EXPECT_EQ(Storage::LoadProfileSettings("Work", settings), c.loaded) << c.file;
+        EXPECT_EQ(settings.loop, c.loop) << c.file;
+        EXPECT_EQ(HotkeysOf(settings), c.hotkeys) << c.file;
+    }
+}
+
+TEST_F(StorageTest, LoadingSettingsWithoutFileChangesNothing) {
+    ProfileSettings settings = CallerSettings();
+    EXPECT_FALSE(Storage::LoadProfileSettings("Work", settings));
+    EXPECT_TRUE(settings.loop);
+    EXPECT_EQ(HotkeysOf(settings), callerHotkeys);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "storage/Storage.h"
+
+#include "RoamingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using storage_test::ScopedEnv;
+using storage_test::StorageTest;
+
+TEST_F(StorageTest, TheFirstLookUpCreatesTheApplicationFolderAndTheProfilesRoot) {
+    EXPECT_EQ(Storage::GetProfilesRootDir(), profilesDir.u8string());
+    EXPECT_TRUE(fs::is_directory(profilesDir));
+    EXPECT_EQ(Storage::GetAppDataDir(), appDir.u8string());
+    EXPECT_TRUE(fs::is_empty(profilesDir));
+}
+
+TEST_F(StorageTest, AFolderRemovedMeanwhileIsCreatedAgain) {
+    Storage::GetProfilesRootDir();
+    fs::remove_all(appDir);
+    Storage::GetProfilesRootDir();
+    EXPECT_TRUE(fs::is_directory(profilesDir));
+}
+
+TEST_F(StorageTest, FallsBackToTheConfigFolderInHome) {
+    ScopedEnv noXdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv home("HOME", temp.Path().c_str());
+    EXPECT_EQ(Storage::GetAppDataDir(), (temp.Path() / ".config" / "TapwrightWx").u8string());
+}
+
+TEST_F(StorageTest, AFolderThatCannotBeCreatedIsRaised) {
+    storage_test::WriteBytes(appDir, "a file where the folder belongs");
+    EXPECT_THROW(Storage::GetProfilesRootDir(), fs::filesystem_error);
+    EXPECT_THROW(Storage::SaveGlobalConfig("Default", "Sequence 1"), fs::filesystem_error);
+}
+
+TEST_F(StorageTest, AnUndeterminableFolderIsRaisedWithItsCause) {
+    ScopedEnv noXdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv noHome("HOME", nullptr);
+    const std::function<void()> operations[] = {
+        [] { Storage::GetAppDataDir(); },
+        [] { Storage::ListProfiles(); },
+        [] { Storage::EnsureProfileExists("Default"); },
+        [] {
+            Storage::SaveSequence("Default", ClickSequence{"Sequence 1", {}});
+        },
+        [] {
+            std::string profile, sequence;
+            Storage::LoadGlobalConfig(profile, sequence);
+        },
+    };
+    for (const auto& operation : operations) {
+        try {
+            operation();
+            ADD_FAILURE() << "no error raised";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_NE(std::string(error.what()).find("HOME"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(temp.Path()));
+}
+
+} // namespace
