@@ -42,4 +42,11 @@ public:
     platform::Clock::time_point lastEventTime{};
     platform::Clock::time_point lastMoveTime{};
     PickCallback onPicked;
+
+private:
+    void OnPickEvent(std::uintptr_t message, platform::Point screen);
+    void OnRecordEvent(std::uintptr_t message, platform::Point screen);
+    bool IsInsideClientArea(platform::Point& point);
+    bool InstallHook();
+    void RemoveHook();
 };

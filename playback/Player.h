@@ -6,6 +6,7 @@
 #include "model/Models.h"
 #include "platform/Platform.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -21,7 +22,11 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
+    // Refuses a null or closed window, an empty sequence and a second start while playing.
     bool Start(platform::WindowHandle window, const ClickSequence& sequence, bool loop);
+    // Asks the playback to end without waiting for it: the thread notices within 50 ms.
+    void RequestStop();
+    // RequestStop, then waits for the thread to end.
     void Stop();
     bool Pause();
     bool Resume();
@@ -31,7 +36,18 @@ public:
     void SetOnFinished(std::function<void()> callback) { onFinished = std::move(callback); }
 
 private:
+    // Buttons this playback pressed and has not released yet, by button value.
+    using HeldButtons = std::array<bool, 3>;
+
     void ThreadMain(platform::WindowHandle window, ClickSequence sequence);
+    void Activate(platform::WindowHandle window);
+    bool PlayPass(platform::WindowHandle window, const ClickSequence& sequence, HeldButtons& held);
+    bool PlayAction(platform::WindowHandle window, const MouseAction& action, HeldButtons& held);
+    void SendAction(const MouseAction& action, platform::Point screen, HeldButtons& held);
+    void ReleaseButtons(HeldButtons& held);
+    void WaitWhilePaused();
+    bool SleepUnlessStopped(platform::Clock::time_point deadline);
+    void NotifyFinished();
 
     platform::Services& os;
     GuiPoster postToGui;

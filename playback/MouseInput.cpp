@@ -1,0 +1,25 @@
+#include "playback/MouseInput.h"
+
+namespace MouseInput {
+
+std::uint32_t ButtonFlags(std::int32_t button, bool down) {
+    static constexpr std::uint32_t flags[3][2] = {
+        {platform::MOUSEEVENTF_LEFTUP, platform::MOUSEEVENTF_LEFTDOWN},
+        {platform::MOUSEEVENTF_RIGHTUP, platform::MOUSEEVENTF_RIGHTDOWN},
+        {platform::MOUSEEVENTF_MIDDLEUP, platform::MOUSEEVENTF_MIDDLEDOWN},
+    };
+    if (button < 0 || button > 2) {
+        return 0;
+    }
+    return flags[button][down ? 1 : 0];
+}
+
+std::int32_t Normalise(std::int32_t position, std::int32_t origin, std::int32_t extent) {
+    if (extent < 2) {
+        return 0;
+    }
+    const std::int64_t offset = std::int64_t{position} - origin;
+    return static_cast<std::int32_t>(offset * 65535 / (std::int64_t{extent} - 1));
+}
+
+} // namespace MouseInput

@@ -1,0 +1,302 @@
+#include "playback/Player.h"
+
+#include "tests/core/Actions.h"
+#include "tests/fake/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+using fake::Ms;
+using namespace platform;
+
+constexpr WindowHandle kTarget = 10;
+constexpr std::uint32_t kMoveFlags =
+    MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+constexpr int kNever = -1;
+
+// A player on a fake with one target window whose client area starts at (100, 200).
+struct Playback {
+    Playback() {
+        os.SetWindow(kTarget, fake::TopLevelWindow({100, 200}, 300, 150));
+        player.SetOnFinished([this] {
+            endedAt = os.Elapsed();
+            ended.set_value();
+        });
+    }
+
+    // Plays the actions to their end; the virtual time at which the playback thread finished.
+    Ms Run(std::vector<MouseAction> actions, bool loop = false) {
+        ended = std::promise<void>();
+        std::future<void> done = ended.get_future();
+        if (!player.Start(kTarget, ClickSequence{"Sequence 1", std::move(actions)}, loop)) {
+            ADD_FAILURE() << "the playback did not start";
+            return Ms(kNever);
+        }
+        done.wait();
+        player.Stop();
+        return endedAt;
+    }
+
+    // Makes a request of the player at a virtual time, unless that time is kNever.
+    void At(int ms, std::function<void(Player&)> request) {
+        if (ms != kNever) {
+            os.At(Ms(ms), [this, request] { request(player); });
+        }
+    }
+
+    std::vector<Ms> InputTimes() const {
+        std::vector<Ms> times;
+        for (const fake::Input& input : os.Inputs()) {
+            times.push_back(input.at);
+        }
+        return times;
+    }
+    std::vector<std::uint32_t> InputFlags() const {
+        std::vector<std::uint32_t> flags;
+        for (const fake::Input& input : os.Inputs()) {
+            flags.push_back(input.flags);
+        }
+        return flags;
+    }
+
+    fake::FakeServices os;
+    Player player{os};
+    std::promise<void> ended;
+    Ms endedAt{kNever};
+};
+
+const auto Pause = [](Player& player) { player.Pause(); };
+const auto Resume = [](Player& player) { player.Resume(); };
+const auto RequestStop = [](Player& player) { player.RequestStop(); };
+const auto LoopOff = [](Player& player) { player.SetLoop(false); };
+
+std::vector<Ms> Times(std::initializer_list<int> ms) {
+    std::vector<Ms> times;
+    for (int t : ms) {
+        times.push_back(Ms(t));
+    }
+    return times;
+}
+
+std::vector<std::string> CallsOf(const fake::FakeServices& os, std::vector<std::string> names) {
+    std::vector<std::string> kept;
+    for (const std::string& call : os.Calls()) {
+        const std::string name = call.substr(0, call.find(' '));
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            kept.push_back(call);
+        }
+    }
+    return kept;
+}
+
+TEST(Player, ActivatesTheTargetOnceAndPlacesTheCursorBeforeEachInput) {
+    for (bool iconic : {false, true}) {
+        Playback p;
+        fake::Window target = fake::TopLevelWindow({100, 200}, 300, 150);
+        target.iconic = iconic;
+        p.os.SetWindow(kTarget, target);
+        p.Run({MoveAction(10, 20, 0), ClickAction(30, 40, 0, 0, true),
+               ClickAction(30, 40, 0, 0, false)});
+
+        std::vector<std::string> expected = {"SetForegroundWindow 10",
+                                             "SetActiveWindow 10",
+                                             "SetFocus 10",
+                                             "SetCursorPos 110,220",
+                                             "SendMouseInput 3756,13362 0xc001",
+                                             "SetCursorPos 130,240",
+                                             "SendMouseInput 0,0 0x2",
+                                             "SetCursorPos 130,240",
+                                             "SendMouseInput 0,0 0x4"};
+        if (iconic) {
+            expected.insert(expected.begin(), "ShowWindow 10 9");
+        }
+        EXPECT_EQ(CallsOf(p.os, {"ShowWindow", "SetForegroundWindow", "SetActiveWindow", "SetFocus",
+                                 "SetCursorPos", "SendMouseInput"}),
+                  expected);
+    }
+}
+
+TEST(Player, WaitsOutTheDelayThenHoldsTheInputWhilePaused) {
+    // One move with a delay of 100 ms; the pause wait polls every 50 ms.
+    const struct {
+        int pauseAt;
+        int resumeAt;
+        int inputAt;
+    } cases[] = {
+        {kNever, kNever, 100},
+        {40, 70, 100},   // paused and resumed within the delay
+        {40, 230, 250},  // the delay runs on, then the input waits for the next poll
+        {100, 120, 150}, // paused as the delay ends
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.At(c.pauseAt, Pause);
+        p.At(c.resumeAt, Resume);
+        EXPECT_EQ(p.Run({MoveAction(10, 20, 100)}), Ms(c.inputAt)) << c.pauseAt;
+        EXPECT_EQ(p.InputTimes(), Times({c.inputAt})) << c.pauseAt;
+    }
+}
+
+TEST(Player, SendsTheFlagsOfEachButtonAndNothingForUnknownButtonsOrTypes) {
+    Playback p;
+    MouseAction unknownType = ClickAction(5, 5, 0, 0, true);
+    unknownType.type = 5;
+    p.Run({ClickAction(1, 1, 0, 0, true), ClickAction(1, 1, 0, 0, false),
+           ClickAction(2, 2, 0, 1, true), ClickAction(2, 2, 0, 1, false),
+           ClickAction(3, 3, 0, 2, true), ClickAction(3, 3, 0, 2, false),
+           ClickAction(4, 4, 0, 3, true), unknownType});
+
+    const std::vector<std::uint32_t> expected = {MOUSEEVENTF_LEFTDOWN,   MOUSEEVENTF_LEFTUP,
+                                                 MOUSEEVENTF_RIGHTDOWN,  MOUSEEVENTF_RIGHTUP,
+                                                 MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP};
+    EXPECT_EQ(p.InputFlags(), expected);
+    EXPECT_EQ(p.os.Inputs()[3].cursor.x, 102);
+    EXPECT_EQ(p.os.Inputs()[3].dx, 0);
+    EXPECT_EQ(p.os.Calls("SetCursorPos").size(), 8u);
+    EXPECT_EQ(p.os.Calls("SetCursorPos").back(), "SetCursorPos 105,205");
+}
+
+TEST(Player, NormalisesMovesOverTheVirtualDesktop) {
+    Playback p;
+    p.os.SetSystemMetric(SM_XVIRTUALSCREEN, -1280);
+    p.os.SetSystemMetric(SM_YVIRTUALSCREEN, -300);
+    p.os.SetSystemMetric(SM_CXVIRTUALSCREEN, 3200);
+    p.os.SetSystemMetric(SM_CYVIRTUALSCREEN, 1380);
+    p.Run({MoveAction(10, 20, 0)});
+
+    ASSERT_EQ(p.os.Inputs().size(), 1u);
+    const fake::Input& move = p.os.Inputs()[0];
+    EXPECT_EQ(move.flags, kMoveFlags);
+    EXPECT_EQ(move.dx, 28475); // (110 + 1280) * 65535 / 3199
+    EXPECT_EQ(move.dy, 24712); // (220 + 300) * 65535 / 1379
+}
+
+TEST(Player, LoopsFromTheFirstActionUntilLoopingIsSwitchedOffOrStopped) {
+    // Two moves with delays of 10 and 20 ms: a pass takes 30 ms.
+    const struct {
+        std::function<void(Player&)> request;
+        std::initializer_list<int> inputs;
+        int endedAt;
+    } cases[] = {
+        // The pass under way when looping is switched off still ends.
+        {LoopOff, {10, 30, 40, 60, 70, 90}, 90},
+        // A stop cuts the last delay short and its input is not sent.
+        {RequestStop, {10, 30, 40, 60, 70}, 90},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.At(75, c.request);
+        EXPECT_EQ(p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20)}, true), Ms(c.endedAt));
+        EXPECT_EQ(p.InputTimes(), Times(c.inputs));
+    }
+}
+
+TEST(Player, StopEndsWithin50MsAndReleasesTheButtonsItPressed) {
+    // A left press at 10 ms, then a move after a delay of 5 s that a stop cuts short.
+    const struct {
+        int pauseAt;
+        int stopAt;
+        int endedAt;
+    } cases[] = {
+        {kNever, 1000, 1010}, // the delay sleeps in slices from 10 ms: 60, 110, … 1010
+        {kNever, 1040, 1060},
+        {20, 5120, 5160}, // paused: the delay ran out at 5010, then the pause wait polls
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.At(c.pauseAt, Pause);
+        p.At(c.stopAt, RequestStop);
+        EXPECT_EQ(p.Run({ClickAction(1, 1, 10, 0, true), MoveAction(2, 2, 5000)}), Ms(c.endedAt));
+        EXPECT_EQ(p.InputTimes(), Times({10, c.endedAt})) << c.stopAt;
+        EXPECT_EQ(p.InputFlags(),
+                  (std::vector<std::uint32_t>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
+        EXPECT_FALSE(p.player.IsPlaying());
+        EXPECT_FALSE(p.player.IsPaused());
+    }
+}
+
+TEST(Player, ReleasesButtonsStillHeldWhenTheSequenceEnds) {
+    Playback p;
+    p.Run({ClickAction(1, 1, 0, 0, true), ClickAction(1, 1, 5, 2, true),
+           ClickAction(1, 1, 5, 0, false)});
+    EXPECT_EQ(p.InputFlags(),
+              (std::vector<std::uint32_t>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_MIDDLEDOWN,
+                                          MOUSEEVENTF_LEFTUP, MOUSEEVENTF_MIDDLEUP}));
+}
+
+TEST(Player, EndsWhenTheTargetClosesAndSendsNothingToUntranslatedPoints) {
+    Playback p;
+    p.os.At(Ms(25), [&p] { p.os.CloseWindow(kTarget); });
+    EXPECT_EQ(
+        p.Run({MoveAction(1, 1, 10), ClickAction(2, 2, 10, 0, true), MoveAction(3, 3, 100)}, true),
+        Ms(120));
+    EXPECT_EQ(p.InputTimes(), Times({10, 20, 120}));
+    EXPECT_EQ(p.InputFlags(),
+              (std::vector<std::uint32_t>{kMoveFlags, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
+    EXPECT_EQ(p.os.Calls("SetCursorPos").size(), 2u);
+}
+
+TEST(Player, StartRefusesNoWindowAClosedWindowAndAnEmptySequence) {
+    const struct {
+        WindowHandle window;
+        std::size_t actions;
+    } cases[] = {{0, 1}, {kTarget + 1, 1}, {kTarget, 0}};
+    for (const auto& c : cases) {
+        Playback p;
+        const ClickSequence sequence{"Sequence 1", std::vector<MouseAction>(c.actions)};
+        EXPECT_FALSE(p.player.Start(c.window, sequence, true)) << c.window;
+        EXPECT_FALSE(p.player.IsPlaying());
+    }
+}
+
+TEST(Player, StopFromTheGuiThreadDoesNotWaitOutTheDelay) {
+    Playback p;
+    p.os.FreezeClock(true);
+    const ClickSequence sequence{"Sequence 1", {MoveAction(1, 1, 5000)}};
+    ASSERT_TRUE(p.player.Start(kTarget, sequence, false));
+    EXPECT_TRUE(p.player.IsPlaying());
+    EXPECT_FALSE(p.player.Start(kTarget, sequence, false));
+    EXPECT_TRUE(p.player.Pause());
+    EXPECT_FALSE(p.player.Pause());
+    EXPECT_TRUE(p.player.IsPaused());
+    EXPECT_TRUE(p.player.Resume());
+    EXPECT_FALSE(p.player.Resume());
+    EXPECT_TRUE(p.player.Pause());
+
+    p.player.Stop();
+    EXPECT_FALSE(p.player.IsPlaying());
+    EXPECT_FALSE(p.player.IsPaused());
+    EXPECT_TRUE(p.os.Inputs().empty());
+    EXPECT_EQ(p.os.Elapsed(), Ms(0));
+}
+
+TEST(Player, AFinishedPlaybackLeavesIdleFlagsAndCanStartAgain) {
+    Playback p;
+    EXPECT_FALSE(p.player.Pause());
+    const std::vector<MouseAction> actions = {MoveAction(1, 1, 10)};
+    p.Run(actions);
+    EXPECT_FALSE(p.player.IsPlaying());
+    EXPECT_FALSE(p.player.IsPaused());
+    EXPECT_EQ(p.Run(actions), Ms(20));
+    EXPECT_EQ(p.InputTimes(), Times({10, 20}));
+}
+
+TEST(Player, HandsTheFinishNotificationToTheGuiPoster) {
+    fake::FakeServices os;
+    os.SetWindow(kTarget, fake::TopLevelWindow({0, 0}, 10, 10));
+    std::promise<std::function<void()>> posted;
+    Player player(os, [&posted](std::function<void()> call) { posted.set_value(std::move(call)); });
+    bool finished = false;
+    player.SetOnFinished([&finished] { finished = true; });
+    ASSERT_TRUE(player.Start(kTarget, ClickSequence{"Sequence 1", {MoveAction(1, 1, 0)}}, false));
+    std::function<void()> call = posted.get_future().get();
+    player.Stop();
+    EXPECT_FALSE(finished);
+    call();
+    EXPECT_TRUE(finished);
+}
+
+} // namespace

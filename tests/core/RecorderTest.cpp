@@ -1,0 +1,197 @@
+#include "capture/Recorder.h"
+
+#include "tests/core/Actions.h"
+#include "tests/fake/FakeServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fake::Ms;
+using namespace platform;
+
+constexpr WindowHandle kTarget = 10;
+constexpr WindowHandle kMain = 20;
+constexpr WindowHandle kOther = 30;
+constexpr WindowHandle kOtherChild = 31;
+constexpr Point kTargetOrigin{100, 200};
+
+class RecorderTest : public ::testing::Test {
+protected:
+    RecorderTest() {
+        os.SetWindow(kTarget, fake::TopLevelWindow(kTargetOrigin, 300, 150));
+        os.SetWindow(kMain, fake::TopLevelWindow({1000, 0}, 400, 300));
+        os.SetWindow(kOther, fake::TopLevelWindow({0, 600}, 400, 300));
+        fake::Window child = fake::TopLevelWindow({50, 650}, 100, 30);
+        child.root = kOther;
+        os.SetWindow(kOtherChild, child);
+    }
+
+    // Sends an event at a point given in the target's client coordinates.
+    void SendAt(std::uint32_t message, std::int32_t x, std::int32_t y) {
+        ASSERT_TRUE(os.SendMouseEvent(message, {kTargetOrigin.x + x, kTargetOrigin.y + y}));
+    }
+
+    fake::FakeServices os;
+    Recorder recorder{os};
+};
+
+constexpr std::int32_t kLeft = 0;
+constexpr std::int32_t kRight = 1;
+constexpr std::int32_t kMiddle = 2;
+
+TEST_F(RecorderTest, ThinsMovesToOnePer10MsAndCountsDelaysFromTheLastRecordedAction) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    for (int t = 4; t <= 36; t += 4) {
+        os.Advance(Ms(4));
+        SendAt(WM_MOUSEMOVE, t, 1);
+    }
+    os.Advance(Ms(3));
+    SendAt(WM_LBUTTONDOWN, 5, 5);
+    // A click does not restart the thinning: 10 ms after the last recorded move is enough.
+    os.Advance(Ms(7));
+    SendAt(WM_MOUSEMOVE, 6, 6);
+
+    const std::vector<MouseAction> expected = {
+        MoveAction(12, 1, 12), MoveAction(24, 1, 12),
+        MoveAction(36, 1, 12), ClickAction(5, 5, 3, kLeft, true),
+        MoveAction(6, 6, 7),
+    };
+    EXPECT_EQ(recorder.actions, expected);
+}
+
+TEST_F(RecorderTest, TimeSpentPausedNeverCountsAndEventsWhilePausedAreIgnored) {
+    EXPECT_FALSE(recorder.Pause());
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    EXPECT_FALSE(recorder.Resume());
+    os.Advance(Ms(100));
+    SendAt(WM_LBUTTONDOWN, 1, 1);
+    ASSERT_TRUE(recorder.Pause());
+    EXPECT_EQ(recorder.mode, RecorderMode::Paused);
+    os.Advance(Ms(2000));
+    SendAt(WM_LBUTTONUP, 1, 1);
+    os.Advance(Ms(3000));
+    ASSERT_TRUE(recorder.Resume());
+    os.Advance(Ms(30));
+    SendAt(WM_LBUTTONUP, 2, 2);
+
+    const std::vector<MouseAction> expected = {ClickAction(1, 1, 100, kLeft, true),
+                                               ClickAction(2, 2, 30, kLeft, false)};
+    EXPECT_EQ(recorder.actions, expected);
+}
+
+TEST_F(RecorderTest, RecordsOnlyPointsInsideTheClientRectangle) {
+    const struct {
+        Point client;
+        bool inside;
+    } cases[] = {
+        {{0, 0}, true},     {{299, 149}, true}, {{300, 10}, false},
+        {{10, 150}, false}, {{-1, 10}, false},  {{10, -1}, false},
+    };
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    std::vector<MouseAction> expected;
+    for (const auto& c : cases) {
+        SendAt(WM_RBUTTONDOWN, c.client.x, c.client.y);
+        if (c.inside) {
+            expected.push_back(ClickAction(c.client.x, c.client.y, 0, kRight, true));
+        }
+    }
+    EXPECT_EQ(recorder.actions, expected);
+}
+
+TEST_F(RecorderTest, TurnsButtonMessagesIntoClicksAndIgnoresWheelAndExtraButtons) {
+    const struct {
+        std::uint32_t message;
+        bool recorded;
+        std::int32_t button;
+        bool down;
+    } cases[] = {
+        {WM_LBUTTONDOWN, true, kLeft, true},   {WM_LBUTTONUP, true, kLeft, false},
+        {WM_RBUTTONDOWN, true, kRight, true},  {WM_RBUTTONUP, true, kRight, false},
+        {WM_MBUTTONDOWN, true, kMiddle, true}, {WM_MBUTTONUP, true, kMiddle, false},
+        {WM_MOUSEWHEEL, false, kLeft, false},  {WM_MOUSEHWHEEL, false, kLeft, false},
+        {WM_XBUTTONDOWN, false, kLeft, false}, {WM_XBUTTONUP, false, kLeft, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(recorder.StartRecord(kTarget));
+        SendAt(c.message, 7, 8);
+        const std::vector<MouseAction> expected =
+            c.recorded ? std::vector<MouseAction>{ClickAction(7, 8, 0, c.button, c.down)}
+                       : std::vector<MouseAction>{};
+        EXPECT_EQ(recorder.actions, expected) << std::hex << c.message;
+    }
+}
+
+TEST_F(RecorderTest, EventsAfterTheTargetClosedCountAsOutside) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    SendAt(WM_LBUTTONDOWN, 1, 1);
+    os.CloseWindow(kTarget);
+    os.Advance(Ms(20));
+    SendAt(WM_MOUSEMOVE, 2, 2);
+    SendAt(WM_LBUTTONUP, 2, 2);
+    EXPECT_EQ(recorder.actions.size(), 1u);
+}
+
+TEST_F(RecorderTest, LifecycleKeepsActionsUntilTheNextRecordingAndPassesEveryEventOn) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    SendAt(WM_LBUTTONDOWN, 1, 1);
+    recorder.Stop();
+    EXPECT_EQ(recorder.mode, RecorderMode::Idle);
+    EXPECT_EQ(recorder.target, 0u);
+    EXPECT_FALSE(os.HookInstalled());
+    EXPECT_EQ(recorder.actions.size(), 1u);
+
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    EXPECT_TRUE(recorder.actions.empty());
+    SendAt(WM_MOUSEWHEEL, 1, 1);
+    SendAt(WM_LBUTTONDOWN, 500, 1);
+    EXPECT_EQ(os.Calls("CallNextHook").size(), 3u);
+}
+
+TEST_F(RecorderTest, RefusedHookLeavesTheModeSetAndRecordsNothing) {
+    os.RefuseHook(true);
+    EXPECT_FALSE(recorder.StartRecord(kTarget));
+    EXPECT_EQ(recorder.mode, RecorderMode::Recording);
+    EXPECT_FALSE(os.SendMouseEvent(WM_LBUTTONDOWN, kTargetOrigin));
+    EXPECT_FALSE(recorder.StartPick(kMain, {}));
+    EXPECT_EQ(recorder.mode, RecorderMode::Picking);
+}
+
+TEST_F(RecorderTest, PicksTheTopLevelWindowOfTheNextLeftPressOutsideTheIgnoredWindow) {
+    std::vector<WindowHandle> picked;
+    ASSERT_TRUE(recorder.StartPick(kMain, [&](WindowHandle w) { picked.push_back(w); }));
+    const Point onChild{60, 660};
+    const Point onMain{1010, 10};
+    const Point onDesktop{1900, 1000};
+
+    ASSERT_TRUE(os.SendMouseEvent(WM_RBUTTONDOWN, onChild));
+    ASSERT_TRUE(os.SendMouseEvent(WM_MBUTTONDOWN, onChild));
+    ASSERT_TRUE(os.SendMouseEvent(WM_MOUSEMOVE, onChild));
+    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, onMain));
+    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, onDesktop));
+    EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(recorder.mode, RecorderMode::Picking);
+
+    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, onChild));
+    EXPECT_EQ(picked, std::vector<WindowHandle>{kOther});
+    EXPECT_EQ(recorder.mode, RecorderMode::Idle);
+    EXPECT_FALSE(os.HookInstalled());
+    EXPECT_TRUE(recorder.onPicked);
+    EXPECT_EQ(os.Calls("CallNextHook").size(), 6u);
+}
+
+TEST(RecorderHookProcedure, ReachesNoRecorderAfterItsDestruction) {
+    fake::FakeServices os;
+    os.SetWindow(kTarget, fake::TopLevelWindow(kTargetOrigin, 300, 150));
+    {
+        Recorder recorder(os);
+        ASSERT_TRUE(recorder.StartRecord(kTarget));
+    }
+    EXPECT_FALSE(os.HookInstalled());
+    MouseHookInfo info;
+    info.pt = kTargetOrigin;
+    EXPECT_EQ(
+        Recorder::MouseProc(HC_ACTION, WM_LBUTTONDOWN, reinterpret_cast<std::intptr_t>(&info)), 0);
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+#include "tests/fake/FakeServices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fake {
+
+namespace {
+
+// A playback that never ends would otherwise spin through virtual time for ever.
+constexpr std::chrono::hours kRunaway{24};
+// Modifier bits that tell combinations apart; the no-repeat bit does not.
+constexpr std::uint32_t kComboMods =
+    platform::MOD_ALT | platform::MOD_CONTROL | platform::MOD_SHIFT | platform::MOD_WIN;
+
+std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+    return text;
+}
+
+std::string Text(platform::Point p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+std::string Text(platform::WindowHandle window) {
+    return std::to_string(window);
+}
+
+bool Contains(const Window& w, platform::Point p) {
+    return p.x >= w.clientOrigin.x && p.x < w.clientOrigin.x + w.clientWidth &&
+           p.y >= w.clientOrigin.y && p.y < w.clientOrigin.y + w.clientHeight;
+}
+
+} // namespace
+
+Window TopLevelWindow(platform::Point clientOrigin, std::int32_t width, std::int32_t height) {
+    Window window;
+    window.clientOrigin = clientOrigin;
+    window.clientWidth = width;
+    window.clientHeight = height;
+    return window;
+}
+
+FakeServices::FakeServices()
+    : start(platform::Clock::time_point{} + std::chrono::hours(1000)),
+      now(start), metrics{
+                      {platform::SM_CXSCREEN, 1920},        {platform::SM_CYSCREEN, 1080},
+                      {platform::SM_XVIRTUALSCREEN, 0},     {platform::SM_YVIRTUALSCREEN, 0},
+                      {platform::SM_CXVIRTUALSCREEN, 1920}, {platform::SM_CYVIRTUALSCREEN, 1080}} {}
+
+Ms FakeServices::Elapsed() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return ElapsedLocked();
+}
+
+Ms FakeServices::ElapsedLocked() const {
+    return std::chrono::duration_cast<Ms>(now - start);
+}
+
+void FakeServices::Advance(std::chrono::nanoseconds step) {
+    MoveTimeTo(Now() + step);
+}
+
+void FakeServices::At(Ms when, std::function<void()> event) {
+    std::lock_guard<std::mutex> lock(mutex);
+    events.emplace(start + when, std::move(event));
+}
+
+void FakeServices::FreezeClock(bool freeze) {
+    std::lock_guard<std::mutex> lock(mutex);
+    frozen = freeze;
+    clockMoved.notify_all();
+}
+
+void FakeServices::MoveTimeTo(platform::Clock::time_point target) {
+    for (;;) {
+        std::function<void()> event;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const bool eventDue = !events.empty() && events.begin()->first <= target;
+            now = std::max(now, eventDue ? events.begin()->first : target);
+            clockMoved.notify_all();
+            if (now - start > kRunaway) {
+                std::fprintf(stderr, "FakeServices: virtual time ran past %d hours\n",
+                             static_cast<int>(kRunaway.count()));
+                std::abort();
+            }
+            if (!eventDue) {
+                return;
+            }
+            event = std::move(events.begin()->second);
+            events.erase(events.begin());
+        }
+        event();
+    }
+}
+
+platform::Clock::time_point FakeServices::Now() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return now;
+}
+
+void FakeServices::SleepUntil(platform::Clock::time_point deadline) {
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (frozen) {
+            clockMoved.wait_for(lock, std::chrono::milliseconds(1));
+            return;
+        }
+    }
+    MoveTimeTo(deadline);
+}
+
+void FakeServices::SetWindow(platform::WindowHandle handle, Window window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (Entry* entry = Find(handle)) {
+        *entry = Entry{handle, std::move(window), true};
+    } else {
+        windows.push_back(Entry{handle, std::move(window), true});
+    }
+}
+
+void FakeServices::CloseWindow(platform::WindowHandle handle) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (Entry* entry = Find(handle)) {
+        entry->open = false;
+    }
+}
+
+FakeServices::Entry* FakeServices::Find(platform::WindowHandle handle) {
+    auto it = std::find_if(windows.begin(), windows.end(),
+                           [handle](const Entry& e) { return e.handle == handle; });
+    return it == windows.end() ? nullptr : &*it;
+}
+
+const Window* FakeServices::Query(const char* call, platform::WindowHandle handle) {
+    Record(std::string(call) + " " + Text(handle));
+    const Entry* entry = Find(handle);
+    return entry != nullptr && entry->open ? &entry->window : nullptr;
+}
+
+void FakeServices::RefuseHook(bool refuse) {
+    std::lock_guard<std::mutex> lock(mutex);
+    refuseHook = refuse;
+}
+
+bool FakeServices::HookInstalled() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return hookProc != nullptr;
+}
+
+bool FakeServices::SendMouseEvent(std::uint32_t message, platform::Point screen) {
+    platform::HookProc proc;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        proc = hookProc;
+    }
+    if (proc == nullptr) {
+        return false;
+    }
+    platform::MouseHookInfo info;
+    info.pt = screen;
+    proc(platform::HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
+    return true;
+}
+
+void FakeServices::RefuseHotKey(std::uint32_t mods, std::uint32_t vk) {
+    std::lock_guard<std::mutex> lock(mutex);
+    refusedHotkeys.emplace(mods & kComboMods, vk);
+}
+
+std::vector<HotkeyRegistration> FakeServices::HotKeys() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return hotkeys;
+}
+
+bool FakeServices::PressHotKey(std::uint32_t mods, std::uint32_t vk) {
+    platform::HotkeyReceiver receiver;
+    HotkeyRegistration match;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = std::find_if(hotkeys.begin(), hotkeys.end(), [&](const HotkeyRegistration& r) {
+            return (r.mods & kComboMods) == (mods & kComboMods) && r.vk == vk;
+        });
+        if (it == hotkeys.end()) {
+            return false;
+        }
+        match = *it;
+        receiver = hotkeyReceiver;
+    }
+    if (receiver) {
+        receiver(match.window, match.id);
+    }
+    return true;
+}
+
+void FakeServices::SetKeyName(std::uint32_t vk, std::string name) {
+    std::lock_guard<std::mutex> lock(mutex);
+    keyNames[vk] = std::move(name);
+}
+
+void FakeServices::SetSystemMetric(int index, int value) {
+    std::lock_guard<std::mutex> lock(mutex);
+    metrics[index] = value;
+}
+
+std::vector<std::string> FakeServices::Calls() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return calls;
+}
+
+std::vector<std::string> FakeServices::Calls(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<std::string> named;
+    for (const std::string& call : calls) {
+        if (call == name || call.rfind(name + " ", 0) == 0) {
+            named.push_back(call);
+        }
+    }
+    return named;
+}
+
+std::vector<Input> FakeServices::Inputs() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return inputs;
+}
+
+void FakeServices::ClearJournal() {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.clear();
+    inputs.clear();
+}
+
+void FakeServices::Record(std::string call) {
+    calls.push_back(std::move(call));
+}
+
+platform::HookHandle FakeServices::InstallMouseHook(platform::HookProc proc) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("InstallMouseHook");
+    if (refuseHook) {
+        return 0;
+    }
+    hookProc = proc;
+    hookHandle = ++lastHookHandle;
+    return hookHandle;
+}
+
+bool FakeServices::RemoveMouseHook(platform::HookHandle hook) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("RemoveMouseHook " + std::to_string(hook));
+    if (hook == 0 || hook != hookHandle) {
+        return false;
+    }
+    hookProc = nullptr;
+    hookHandle = 0;
+    return true;
+}
+
+std::intptr_t FakeServices::CallNextHook(int code, std::uintptr_t wParam, std::intptr_t) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("CallNextHook " + std::to_string(code) + " " + Hex(static_cast<std::uint32_t>(wParam)));
+    return 0;
+}
+
+bool FakeServices::IsWindow(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return Query("IsWindow", window) != nullptr;
+}
+
+bool FakeServices::IsWindowVisible(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("IsWindowVisible", window);
+    return w != nullptr && w->visible;
+}
+
+bool FakeServices::IsIconic(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("IsIconic", window);
+    return w != nullptr && w->iconic;
+}
+
+platform::WindowHandle FakeServices::WindowFromPoint(platform::Point screen) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("WindowFromPoint " + Text(screen));
+    auto it = std::find_if(windows.rbegin(), windows.rend(), [screen](const Entry& e) {
+        return e.open && e.window.visible && Contains(e.window, screen);
+    });
+    return it == windows.rend() ? 0 : it->handle;
+}
+
+platform::WindowHandle FakeServices::GetAncestor(platform::WindowHandle window, unsigned flags) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("GetAncestor", window);
+    calls.back() += " " + std::to_string(flags);
+    if (w == nullptr) {
+        return 0;
+    }
+    return w->root != 0 ? w->root : window;
+}
+
+std::string FakeServices::GetWindowTitle(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("GetWindowTitle", window);
+    return w != nullptr ? w->title : std::string();
+}
+
+std::string FakeServices::GetWindowClassName(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("GetWindowClassName", window);
+    return w != nullptr ? w->className : std::string();
+}
+
+std::string FakeServices::GetWindowProcessName(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("GetWindowProcessName", window);
+    return w != nullptr ? w->processName : std::string();
+}
+
+bool FakeServices::ScreenToClient(platform::WindowHandle window, platform::Point& point) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("ScreenToClient", window);
+    if (w == nullptr) {
+        return false;
+    }
+    point.x -= w->clientOrigin.x;
+    point.y -= w->clientOrigin.y;
+    return true;
+}
+
+bool FakeServices::ClientToScreen(platform::WindowHandle window, platform::Point& point) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("ClientToScreen", window);
+    if (w == nullptr) {
+        return false;
+    }
+    point.x += w->clientOrigin.x;
+    point.y += w->clientOrigin.y;
+    return true;
+}
+
+bool FakeServices::GetClientRect(platform::WindowHandle window, platform::Rect& rect) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("GetClientRect", window);
+    if (w == nullptr) {
+        return false;
+    }
+    rect = platform::Rect{0, 0, w->clientWidth, w->clientHeight};
+    return true;
+}
+
+bool FakeServices::ShowWindow(platform::WindowHandle window, int command) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("ShowWindow " + Text(window) + " " + std::to_string(command));
+    Entry* entry = Find(window);
+    if (entry == nullptr || !entry->open) {
+        return false;
+    }
+    if (command == platform::SW_RESTORE) {
+        entry->window.iconic = false;
+    }
+    return true;
+}
+
+bool FakeServices::SetForegroundWindow(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return Query("SetForegroundWindow", window) != nullptr;
+}
+
+bool FakeServices::SetActiveWindow(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return Query("SetActiveWindow", window) != nullptr;
+}
+
+bool FakeServices::SetFocus(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return Query("SetFocus", window) != nullptr;
+}
+
+bool FakeServices::SetCursorPos(platform::Point screen) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("SetCursorPos " + Text(screen));
+    cursor = screen;
+    return true;
+}
+
+bool FakeServices::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("SendMouseInput " + Text(platform::Point{dx, dy}) + " " + Hex(flags));
+    inputs.push_back(Input{ElapsedLocked(), cursor, dx, dy, flags});
+    return true;
+}
+
+int FakeServices::GetSystemMetrics(int index) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("GetSystemMetrics " + std::to_string(index));
+    auto it = metrics.find(index);
+    return it == metrics.end() ? 0 : it->second;
+}
+
+bool FakeServices::RegisterHotKey(platform::WindowHandle window, int id, std::uint32_t mods,
+                                  std::uint32_t vk) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("RegisterHotKey " + Text(window) + " " + std::to_string(id) + " " + Hex(mods) + " " +
+           Hex(vk));
+    const auto combo = std::make_pair(mods & kComboMods, vk);
+    const bool taken =
+        refusedHotkeys.count(combo) != 0 ||
+        std::any_of(hotkeys.begin(), hotkeys.end(), [&](const HotkeyRegistration& r) {
+            return std::make_pair(r.mods & kComboMods, r.vk) == combo;
+        });
+    if (taken) {
+        return false;
+    }
+    hotkeys.push_back(HotkeyRegistration{window, id, mods, vk});
+    return true;
+}
+
+bool FakeServices::UnregisterHotKey(platform::WindowHandle window, int id) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("UnregisterHotKey " + Text(window) + " " + std::to_string(id));
+    const auto held = [&](const HotkeyRegistration& r) { return r.window == window && r.id == id; };
+    const auto before = hotkeys.size();
+    hotkeys.erase(std::remove_if(hotkeys.begin(), hotkeys.end(), held), hotkeys.end());
+    return hotkeys.size() != before;
+}
+
+void FakeServices::SetHotkeyReceiver(platform::HotkeyReceiver receiver) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("SetHotkeyReceiver");
+    hotkeyReceiver = std::move(receiver);
+}
+
+std::uint32_t FakeServices::MapVirtualKey(std::uint32_t code, std::uint32_t mapType) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("MapVirtualKey " + Hex(code) + " " + std::to_string(mapType));
+    return mapType == platform::MAPVK_VK_TO_VSC && keyNames.count(code) != 0 ? code : 0;
+}
+
+std::string FakeServices::GetKeyNameText(std::int32_t keyParam) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("GetKeyNameText " + Hex(static_cast<std::uint32_t>(keyParam)));
+    auto it = keyNames.find((static_cast<std::uint32_t>(keyParam) >> 16) & 0xFF);
+    return it == keyNames.end() ? std::string() : it->second;
+}
+
+} // namespace fake

@@ -1,0 +1,165 @@
+#pragma once
+
+// A scripted stand-in for the operating system, for deterministic tests: a virtual clock,
+// windows described by the test, a hook the test feeds, hotkeys that can be refused, and a
+// journal of every call. Safe to use from the test thread and one playback thread.
+
+#include "platform/Platform.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fake {
+
+using Ms = std::chrono::milliseconds;
+
+struct Window {
+    platform::Point clientOrigin; // screen position of the client area's top-left corner
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+    std::string title;
+    std::string className;
+    std::string processName;
+    bool visible = true;
+    bool iconic = false;
+    platform::WindowHandle root = 0; // top-level ancestor (GA_ROOT); 0 for a top-level window
+};
+
+// A visible top-level window whose client area spans `width` × `height` from `clientOrigin`.
+Window TopLevelWindow(platform::Point clientOrigin, std::int32_t width, std::int32_t height);
+
+// One SendMouseInput, with the virtual time and the cursor position at that moment.
+struct Input {
+    Ms at{0};
+    platform::Point cursor;
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    std::uint32_t flags = 0;
+};
+
+struct HotkeyRegistration {
+    platform::WindowHandle window = 0;
+    int id = 0;
+    std::uint32_t mods = 0;
+    std::uint32_t vk = 0;
+};
+
+class FakeServices : public platform::Services {
+public:
+    FakeServices();
+
+    // Virtual time. It starts at 0 and moves only forward: a sleep moves it to the sleep's
+    // deadline at once, Advance moves it from the test. Events scheduled with At run on the
+    // thread that moves time past them, in time order, with the clock set to their time.
+    Ms Elapsed() const;
+    void Advance(std::chrono::nanoseconds step);
+    void At(Ms when, std::function<void()> event);
+    // While frozen, sleeps do not move time: they return after about a millisecond of real
+    // time, so a sleeper keeps polling its flags until the test advances or thaws the clock.
+    void FreezeClock(bool frozen);
+
+    // Windows. Later windows lie above earlier ones for WindowFromPoint, which finds the
+    // topmost visible open window whose client area holds the point.
+    void SetWindow(platform::WindowHandle handle, Window window);
+    void CloseWindow(platform::WindowHandle handle);
+
+    // The mouse hook: delivers one event to the installed procedure; false when none is.
+    void RefuseHook(bool refuse);
+    bool HookInstalled() const;
+    bool SendMouseEvent(std::uint32_t message, platform::Point screen);
+
+    // Hotkeys: a combination held by another program, the current registrations, and a key
+    // press that reaches the receiver when a registration matches; false when none does.
+    void RefuseHotKey(std::uint32_t mods, std::uint32_t vk);
+    std::vector<HotkeyRegistration> HotKeys() const;
+    bool PressHotKey(std::uint32_t mods, std::uint32_t vk);
+
+    // Key names: the scan code of a named key is its virtual-key code.
+    void SetKeyName(std::uint32_t vk, std::string name);
+    void SetSystemMetric(int index, int value);
+
+    // The journal: every call but Now and SleepUntil, as "Name arg…" in call order; Calls(name)
+    // keeps the calls of that name only. Inputs holds every SendMouseInput.
+    std::vector<std::string> Calls() const;
+    std::vector<std::string> Calls(const std::string& name) const;
+    std::vector<Input> Inputs() const;
+    void ClearJournal();
+
+    platform::HookHandle InstallMouseHook(platform::HookProc proc) override;
+    bool RemoveMouseHook(platform::HookHandle hook) override;
+    std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
+    bool IsWindow(platform::WindowHandle window) override;
+    bool IsWindowVisible(platform::WindowHandle window) override;
+    bool IsIconic(platform::WindowHandle window) override;
+    platform::WindowHandle WindowFromPoint(platform::Point screen) override;
+    platform::WindowHandle GetAncestor(platform::WindowHandle window, unsigned flags) override;
+    std::string GetWindowTitle(platform::WindowHandle window) override;
+    std::string GetWindowClassName(platform::WindowHandle window) override;
+    bool ScreenToClient(platform::WindowHandle window, platform::Point& point) override;
+    bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
+    bool GetClientRect(platform::WindowHandle window, platform::Rect& rect) override;
+    std::string GetWindowProcessName(platform::WindowHandle window) override;
+    bool ShowWindow(platform::WindowHandle window, int command) override;
+    bool SetForegroundWindow(platform::WindowHandle window) override;
+    bool SetActiveWindow(platform::WindowHandle window) override;
+    bool SetFocus(platform::WindowHandle window) override;
+    bool SetCursorPos(platform::Point screen) override;
+    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
+    int GetSystemMetrics(int index) override;
+    bool RegisterHotKey(platform::WindowHandle window, int id, std::uint32_t mods,
+                        std::uint32_t vk) override;
+    bool UnregisterHotKey(platform::WindowHandle window, int id) override;
+    void SetHotkeyReceiver(platform::HotkeyReceiver receiver) override;
+    std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
+    std::string GetKeyNameText(std::int32_t keyParam) override;
+    platform::Clock::time_point Now() override;
+    void SleepUntil(platform::Clock::time_point deadline) override;
+
+private:
+    struct Entry {
+        platform::WindowHandle handle = 0;
+        Window window;
+        bool open = true;
+    };
+
+    void MoveTimeTo(platform::Clock::time_point target);
+    Ms ElapsedLocked() const;
+    void Record(std::string call);
+    Entry* Find(platform::WindowHandle handle);
+    // The open window `handle` names, or null; journals the call under `call`.
+    const Window* Query(const char* call, platform::WindowHandle handle);
+
+    mutable std::mutex mutex;
+    std::condition_variable clockMoved;
+    const platform::Clock::time_point start;
+    platform::Clock::time_point now;
+    std::multimap<platform::Clock::time_point, std::function<void()>> events;
+    bool frozen = false;
+
+    std::vector<Entry> windows;
+    platform::Point cursor;
+    std::map<int, int> metrics;
+
+    platform::HookProc hookProc = nullptr;
+    platform::HookHandle hookHandle = 0;
+    platform::HookHandle lastHookHandle = 0;
+    bool refuseHook = false;
+
+    std::vector<HotkeyRegistration> hotkeys;
+    std::set<std::pair<std::uint32_t, std::uint32_t>> refusedHotkeys;
+    platform::HotkeyReceiver hotkeyReceiver;
+    std::map<std::uint32_t, std::string> keyNames;
+
+    std::vector<std::string> calls;
+    std::vector<Input> inputs;
+};
+
+} // namespace fake
