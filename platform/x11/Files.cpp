@@ -19,7 +19,9 @@ bool SyncPath(const std::filesystem::path& path, int flags) {
 
 } // namespace
 
-bool FlushFile(const std::filesystem::path& file) { return SyncPath(file, O_WRONLY); }
+bool FlushFile(const std::filesystem::path& file) {
+    return SyncPath(file, O_WRONLY);
+}
 
 bool FlushFolder(const std::filesystem::path& folder) {
     return SyncPath(folder, O_RDONLY | O_DIRECTORY);

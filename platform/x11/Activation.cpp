@@ -1,0 +1,78 @@
+#include "platform/x11/Properties.h"
+#include "platform/x11/X11Services.h"
+
+namespace platform::x11 {
+
+namespace {
+
+// _NET_SUPPORTING_WM_CHECK may outlive the window manager that set it.
+bool WindowManagerRunning(Display* display) {
+    const std::vector<unsigned long> check =
+        ReadLongs(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+    XWindowAttributes attributes;
+    return !check.empty() && check[0] != None &&
+           XGetWindowAttributes(display, check[0], &attributes) != 0;
+}
+
+void RequestActivation(Display* display, Window window) {
+    constexpr long kSourcePager = 2; // asked for by the user, so focus stealing rules pass it
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = AtomOf(display, "_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kSourcePager;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+bool Focus(Display* display, Window window) {
+    ErrorTrap trap(display);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    return trap.Sync() == 0;
+}
+
+} // namespace
+
+bool X11Services::ShowWindow(WindowHandle window, int command) {
+    auto [lock, display] = Shared();
+    if (!display || window == None || command != SW_RESTORE) {
+        return false;
+    }
+    // Mapping a client is how it leaves the iconic state under a window manager.
+    ErrorTrap trap(display);
+    XMapRaised(display, window);
+    return trap.Sync() == 0;
+}
+
+bool X11Services::SetForegroundWindow(WindowHandle window) {
+    auto [lock, display] = Shared();
+    if (!display || window == None) {
+        return false;
+    }
+    ErrorTrap trap(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return false;
+    }
+    // The window manager may map and focus the window later than this call returns.
+    const bool managed = WindowManagerRunning(display);
+    if (managed) {
+        RequestActivation(display, window);
+    }
+    XRaiseWindow(display, window);
+    const bool focused = Focus(display, window);
+    return trap.Sync() == 0 && (managed || focused);
+}
+
+bool X11Services::SetActiveWindow(WindowHandle window) {
+    return SetFocus(window);
+}
+
+bool X11Services::SetFocus(WindowHandle window) {
+    auto [lock, display] = Shared();
+    return display && window != None && Focus(display, window);
+}
+
+} // namespace platform::x11

@@ -1,0 +1,191 @@
+#include "platform/x11/X11Services.h"
+
+#include <X11/Xproto.h>
+#include <glib.h>
+
+#include <algorithm>
+
+namespace platform::x11 {
+
+namespace {
+
+// The server holds recorded events back until it next writes to some client: up to a few
+// hundred milliseconds over windows that do not listen to motion. A round trip this often
+// while idle keeps the arrival of each event, and so the recorded delays, within a millisecond.
+constexpr guint kRoundTripIntervalMs = 2;
+
+constexpr std::uint32_t HighWord(int value) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(value)) << 16;
+}
+
+constexpr int WHEEL_DELTA = 120;
+constexpr int XBUTTON1 = 1;
+constexpr int XBUTTON2 = 2;
+
+// A wheel notch arrives as a press and a release of buttons 4 to 7; it is one message, on the
+// press (up is 0).
+struct ButtonMessages {
+    unsigned button;
+    std::uint32_t down;
+    std::uint32_t up;
+    std::uint32_t mouseData;
+};
+
+constexpr ButtonMessages kButtons[] = {
+    {1, WM_LBUTTONDOWN, WM_LBUTTONUP, 0},
+    {2, WM_MBUTTONDOWN, WM_MBUTTONUP, 0},
+    {3, WM_RBUTTONDOWN, WM_RBUTTONUP, 0},
+    {4, WM_MOUSEWHEEL, 0, HighWord(WHEEL_DELTA)},
+    {5, WM_MOUSEWHEEL, 0, HighWord(-WHEEL_DELTA)},
+    {6, WM_MOUSEHWHEEL, 0, HighWord(-WHEEL_DELTA)},
+    {7, WM_MOUSEHWHEEL, 0, HighWord(WHEEL_DELTA)},
+    {8, WM_XBUTTONDOWN, WM_XBUTTONUP, HighWord(XBUTTON1)},
+    {9, WM_XBUTTONDOWN, WM_XBUTTONUP, HighWord(XBUTTON2)},
+};
+
+// The message of a recorded core pointer event; 0 when it stands for none.
+std::uint32_t MessageOf(const xEvent& event, std::uint32_t& mouseData) {
+    const int type = event.u.u.type & 0x7F; // the high bit marks events sent by clients
+    if (type == MotionNotify) {
+        return WM_MOUSEMOVE;
+    }
+    const auto row =
+        std::find_if(std::begin(kButtons), std::end(kButtons),
+                     [&](const ButtonMessages& r) { return r.button == event.u.u.detail; });
+    if (row == std::end(kButtons) || (type != ButtonPress && type != ButtonRelease)) {
+        return 0;
+    }
+    mouseData = row->mouseData;
+    return type == ButtonPress ? row->down : row->up;
+}
+
+} // namespace
+
+HookHandle X11Services::InstallMouseHook(HookProc proc) {
+    if (!proc || (!recordContext && !StartRecording())) {
+        return 0;
+    }
+    hooks.push_back({++lastHook, proc});
+    return lastHook;
+}
+
+bool X11Services::RemoveMouseHook(HookHandle hook) {
+    const auto it = std::find_if(hooks.begin(), hooks.end(),
+                                 [&](const Hook& installed) { return installed.handle == hook; });
+    if (it == hooks.end()) {
+        return false;
+    }
+    hooks.erase(it);
+    // Inside a hook procedure the recording is still being read; it ends after the dispatch.
+    if (hooks.empty() && !dispatchingMouse) {
+        StopRecording();
+    }
+    return true;
+}
+
+std::intptr_t X11Services::CallNextHook(int, std::uintptr_t, std::intptr_t) {
+    // RECORD only observes: every event has reached its window already.
+    return 0;
+}
+
+bool X11Services::StartRecording() {
+    Display* control = Events();
+    int major = 0;
+    int minor = 0;
+    if (!control || !XRecordQueryVersion(control, &major, &minor)) {
+        return false;
+    }
+    Display* data = recordData.Open();
+    XRecordRange* range = XRecordAllocRange();
+    if (!data || !range) {
+        XFree(range);
+        recordData.Close();
+        return false;
+    }
+    range->device_events.first = ButtonPress;
+    range->device_events.last = MotionNotify;
+    XRecordClientSpec clients = XRecordAllClients;
+    ErrorTrap trap(control);
+    recordContext = XRecordCreateContext(control, 0, &clients, 1, &range, 1);
+    XFree(range);
+    if (trap.Sync() != 0 || !recordContext ||
+        !XRecordEnableContextAsync(data, recordContext, OnRecordData,
+                                   reinterpret_cast<XPointer>(this))) {
+        if (recordContext) {
+            XRecordFreeContext(control, recordContext);
+        }
+        recordContext = 0;
+        recordData.Close();
+        return false;
+    }
+    XFlush(data);
+    recordWatch = std::make_unique<DisplayWatch>(data, [this] { OnRecordReadable(); });
+    roundTripTimer = g_timeout_add(kRoundTripIntervalMs, OnRoundTripTimer, this);
+    return true;
+}
+
+void X11Services::StopRecording() {
+    if (!recordContext) {
+        return;
+    }
+    g_source_remove(roundTripTimer);
+    roundTripTimer = 0;
+    Display* control = events.Get();
+    {
+        ErrorTrap trap(control);
+        XRecordDisableContext(control, recordContext);
+        XRecordFreeContext(control, recordContext);
+    }
+    recordContext = 0;
+    recordWatch.reset();
+    recordData.Close();
+    pendingMouse.clear();
+}
+
+void X11Services::OnRecordReadable() {
+    XRecordProcessReplies(recordData.Get());
+    DispatchMouseEvents();
+    if (hooks.empty()) {
+        StopRecording();
+    }
+}
+
+void X11Services::OnRecordData(XPointer self, XRecordInterceptData* data) {
+    // data_len counts 4-byte units.
+    if (data->category == XRecordFromServer && data->data_len * 4 >= sizeof(xEvent)) {
+        const auto& event = *reinterpret_cast<const xEvent*>(data->data);
+        MouseEvent mouse{};
+        mouse.message = MessageOf(event, mouse.info.mouseData);
+        if (mouse.message != 0) {
+            mouse.info.pt = {event.u.keyButtonPointer.rootX, event.u.keyButtonPointer.rootY};
+            mouse.info.time = event.u.keyButtonPointer.time;
+            reinterpret_cast<X11Services*>(self)->pendingMouse.push_back(mouse);
+        }
+    }
+    XRecordFreeData(data);
+}
+
+int X11Services::OnRoundTripTimer(void* self) {
+    XSync(static_cast<X11Services*>(self)->events.Get(), False);
+    return G_SOURCE_CONTINUE;
+}
+
+void X11Services::DispatchMouseEvents() {
+    std::vector<MouseEvent> batch;
+    batch.swap(pendingMouse);
+    dispatchingMouse = true;
+    for (MouseEvent& event : batch) {
+        // A procedure may install or remove hooks; the newest hook is called first.
+        const std::vector<Hook> current(hooks.rbegin(), hooks.rend());
+        for (const Hook& hook : current) {
+            const bool installed = std::any_of(
+                hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook.handle; });
+            if (installed) {
+                hook.proc(HC_ACTION, event.message, reinterpret_cast<std::intptr_t>(&event.info));
+            }
+        }
+    }
+    dispatchingMouse = false;
+}
+
+} // namespace platform::x11

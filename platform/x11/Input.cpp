@@ -1,0 +1,83 @@
+#include "platform/x11/X11Services.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <cmath>
+
+namespace platform::x11 {
+
+namespace {
+
+struct ButtonFlag {
+    std::uint32_t flag;
+    unsigned button;
+    bool press;
+};
+
+// In the order Windows applies them.
+constexpr ButtonFlag kButtonFlags[] = {
+    {MOUSEEVENTF_LEFTDOWN, 1, true},   {MOUSEEVENTF_LEFTUP, 1, false},
+    {MOUSEEVENTF_RIGHTDOWN, 3, true},  {MOUSEEVENTF_RIGHTUP, 3, false},
+    {MOUSEEVENTF_MIDDLEDOWN, 2, true}, {MOUSEEVENTF_MIDDLEUP, 2, false},
+};
+
+// Absolute input spans 0..65535 over the screen (with MOUSEEVENTF_VIRTUALDESK over the virtual
+// desktop; both are the root window here). Rounding, not truncation, returns the pixel that the
+// truncating normalisation came from.
+int Denormalise(std::int32_t value, int size) {
+    return static_cast<int>(std::llround(value * static_cast<double>(size - 1) / 65535.0));
+}
+
+} // namespace
+
+bool X11Services::SetCursorPos(Point screen) {
+    auto [lock, display] = Shared();
+    if (!display) {
+        return false;
+    }
+    const bool sent = XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime) != 0;
+    XFlush(display);
+    return sent;
+}
+
+bool X11Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) {
+    auto [lock, display] = Shared();
+    if (!display) {
+        return false;
+    }
+    bool sent = true;
+    if ((flags & MOUSEEVENTF_MOVE) && (flags & MOUSEEVENTF_ABSOLUTE)) {
+        const int x = Denormalise(dx, DisplayWidth(display, DefaultScreen(display)));
+        const int y = Denormalise(dy, DisplayHeight(display, DefaultScreen(display)));
+        sent = XTestFakeMotionEvent(display, -1, x, y, CurrentTime) != 0;
+    } else if (flags & MOUSEEVENTF_MOVE) {
+        sent = XTestFakeRelativeMotionEvent(display, dx, dy, CurrentTime) != 0;
+    }
+    for (const ButtonFlag& row : kButtonFlags) {
+        if (flags & row.flag) {
+            sent = XTestFakeButtonEvent(display, row.button, row.press, CurrentTime) != 0 && sent;
+        }
+    }
+    XFlush(display);
+    return sent;
+}
+
+int X11Services::GetSystemMetrics(int index) {
+    auto [lock, display] = Shared();
+    if (!display) {
+        return 0;
+    }
+    const int screen = DefaultScreen(display);
+    switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXVIRTUALSCREEN:
+        return DisplayWidth(display, screen);
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN:
+        return DisplayHeight(display, screen);
+    default:
+        return 0; // SM_XVIRTUALSCREEN and SM_YVIRTUALSCREEN: the root starts at 0, 0
+    }
+}
+
+} // namespace platform::x11

@@ -1,0 +1,124 @@
+#pragma once
+
+// The X11 implementation of the platform services. Connections open on first need, so the
+// program links and starts without a display; without one, queries answer false, 0 or "".
+//
+// Three connections: a shared one for queries and synthetic input, usable from any thread under
+// a lock (the playback thread calls it); one of the GUI thread for the hotkey grabs, their key
+// events and the RECORD control; and the RECORD data connection while a mouse hook is installed.
+// Both GUI-thread connections are watched from the default GLib main context, so hook procedures
+// and hotkeys run on the thread that runs that context.
+
+#include "platform/Platform.h"
+#include "platform/x11/Connection.h"
+#include "platform/x11/DisplayWatch.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/record.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace platform::x11 {
+
+class X11Services final : public Services {
+public:
+    X11Services() = default;
+    ~X11Services() override;
+    X11Services(const X11Services&) = delete;
+    X11Services& operator=(const X11Services&) = delete;
+
+    HookHandle InstallMouseHook(HookProc proc) override;
+    bool RemoveMouseHook(HookHandle hook) override;
+    std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+    bool IsWindow(WindowHandle window) override;
+    bool IsWindowVisible(WindowHandle window) override;
+    bool IsIconic(WindowHandle window) override;
+    WindowHandle WindowFromPoint(Point screen) override;
+    WindowHandle GetAncestor(WindowHandle window, unsigned flags) override;
+    std::string GetWindowTitle(WindowHandle window) override;
+    std::string GetWindowClassName(WindowHandle window) override;
+    bool ScreenToClient(WindowHandle window, Point& point) override;
+    bool ClientToScreen(WindowHandle window, Point& point) override;
+    bool GetClientRect(WindowHandle window, Rect& rect) override;
+
+    std::string GetWindowProcessName(WindowHandle window) override;
+
+    bool ShowWindow(WindowHandle window, int command) override;
+    bool SetForegroundWindow(WindowHandle window) override;
+    bool SetActiveWindow(WindowHandle window) override;
+    bool SetFocus(WindowHandle window) override;
+
+    bool SetCursorPos(Point screen) override;
+    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
+    int GetSystemMetrics(int index) override;
+
+    bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods, std::uint32_t vk) override;
+    bool UnregisterHotKey(WindowHandle window, int id) override;
+    void SetHotkeyReceiver(HotkeyReceiver receiver) override;
+
+    std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
+    std::string GetKeyNameText(std::int32_t keyParam) override;
+
+    Clock::time_point Now() override;
+    void SleepUntil(Clock::time_point deadline) override;
+
+private:
+    struct Locked {
+        std::unique_lock<std::mutex> lock;
+        Display* display;
+    };
+    struct Hook {
+        HookHandle handle;
+        HookProc proc;
+    };
+    struct MouseEvent {
+        std::uint32_t message;
+        MouseHookInfo info;
+    };
+    struct Hotkey {
+        WindowHandle window;
+        int id;
+        KeyCode keycode;
+        unsigned modifiers;
+        bool noRepeat;
+    };
+
+    // The shared connection, locked for one operation; display is null without a server.
+    Locked Shared();
+    // The GUI thread's connection, watched once opened; null without a server.
+    Display* Events();
+
+    bool StartRecording();
+    void StopRecording();
+    void OnRecordReadable();
+    static void OnRecordData(XPointer self, XRecordInterceptData* data);
+    static int OnRoundTripTimer(void* self);
+    void DispatchMouseEvents();
+
+    bool GrabVariants(Display* display, const Hotkey& hotkey, bool grab);
+    void OnEventsReadable();
+    void OnKeyPress(const XKeyEvent& event);
+
+    std::mutex sharedMutex;
+    Connection shared;
+    Connection events;
+    Connection recordData;
+    std::unique_ptr<DisplayWatch> eventsWatch;
+    std::unique_ptr<DisplayWatch> recordWatch;
+
+    XRecordContext recordContext = 0;
+    unsigned roundTripTimer = 0;
+    std::vector<Hook> hooks;
+    HookHandle lastHook = 0;
+    std::vector<MouseEvent> pendingMouse;
+    bool dispatchingMouse = false;
+
+    std::vector<Hotkey> hotkeys;
+    std::vector<KeyCode> heldKeys;
+    HotkeyReceiver hotkeyReceiver;
+};
+
+} // namespace platform::x11
