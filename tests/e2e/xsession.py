@@ -4,8 +4,11 @@ offers (pointer button state, window-to-root coordinates)."""
 
 import ctypes
 import os
+import shutil
 import subprocess
+import tempfile
 import time
+from pathlib import Path
 
 
 def wait_until(what, predicate, timeout, interval=0.05):
@@ -86,15 +89,14 @@ class XSession:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.xlib = _Xlib(self.display)
+        # openbox announces itself before it manages windows; a window mapped in between is
+        # never mapped. Its start-up command runs once it is ready.
+        self.folder = tempfile.mkdtemp(prefix="xsession-")
+        ready = Path(self.folder) / "openbox-ready"
         self.processes.append(subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL))
-        wait_until("openbox", self._window_manager_running, 15)
-
-    def _window_manager_running(self):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                             capture_output=True, text=True).stdout
-        return "window id" in out
+            ["openbox", "--sm-disable", "--startup", f"touch '{ready}'"], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_until("openbox", ready.exists, 15)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
@@ -143,3 +145,5 @@ class XSession:
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+        if hasattr(self, "folder"):
+            shutil.rmtree(self.folder, ignore_errors=True)

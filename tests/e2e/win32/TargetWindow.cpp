@@ -3,7 +3,9 @@
 //   ready <window handle>
 //   press|release <button: 1 left, 2 middle, 3 right> <client x> <client y> <ms>
 //   motion 0 <client x> <client y> <ms>
-// ms counts from QueryPerformanceCounter (Wine derives it from the monotonic clock).
+// ms is the message's time stamp (GetMessageTime, tick-count milliseconds): when the system
+// took the input in, which is what a recorder or a player controls. The time this window gets
+// round to the message lags it by tens of ms on a loaded machine.
 // Usage: win32_target <title> <client width> <client height> [<x> <y>]
 #include <windows.h>
 #include <windowsx.h>
@@ -12,14 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-LARGE_INTEGER g_frequency;
-
-double NowMs() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(g_frequency.QuadPart);
-}
 
 struct MouseMessage {
     UINT message;
@@ -36,8 +30,8 @@ constexpr MouseMessage kMouseMessages[] = {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     for (const MouseMessage& m : kMouseMessages) {
         if (m.message == message) {
-            std::printf("%s %u %d %d %.3f\n", m.what, m.button, GET_X_LPARAM(lParam),
-                        GET_Y_LPARAM(lParam), NowMs());
+            std::printf("%s %u %d %d %lu\n", m.what, m.button, GET_X_LPARAM(lParam),
+                        GET_Y_LPARAM(lParam), static_cast<unsigned long>(GetMessageTime()));
             std::fflush(stdout);
             return 0;
         }
@@ -71,7 +65,6 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: win32_target <title> <width> <height> [<x> <y>]\n");
         return 2;
     }
-    QueryPerformanceFrequency(&g_frequency);
     const int x = argc == 6 ? _wtoi(argv[4]) : CW_USEDEFAULT;
     const int y = argc == 6 ? _wtoi(argv[5]) : CW_USEDEFAULT;
     HWND window = CreateTarget(argv[1], _wtoi(argv[2]), _wtoi(argv[3]), x, y);
