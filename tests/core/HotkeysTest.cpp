@@ -28,14 +28,6 @@ protected:
         return registered;
     }
 
-    std::vector<std::string> RegistrationCalls() const {
-        std::vector<std::string> calls = os.Calls();
-        calls.erase(std::remove_if(calls.begin(), calls.end(),
-                                   [](const std::string& c) { return c.find("HotKey") == c.npos; }),
-                    calls.end());
-        return calls;
-    }
-
     fake::FakeServices os;
     Hotkeys hotkeys{os};
 };
@@ -47,7 +39,7 @@ TEST_F(HotkeysTest, DefaultsRegisterF9AndF10WithNoRepeatOneIdentifierAfterTheOth
         "UnregisterHotKey 7 3", "UnregisterHotKey 7 4", "RegisterHotKey 7 4 0x4000 0x79",
         "UnregisterHotKey 7 5", "UnregisterHotKey 7 6",
     };
-    EXPECT_EQ(RegistrationCalls(), expected);
+    EXPECT_EQ(os.Calls({"UnregisterHotKey", "RegisterHotKey"}), expected);
     EXPECT_TRUE(os.PressHotKey(0, kF9));
 }
 

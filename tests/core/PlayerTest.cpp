@@ -81,17 +81,6 @@ std::vector<Ms> Times(std::initializer_list<int> ms) {
     return times;
 }
 
-std::vector<std::string> CallsOf(const fake::FakeServices& os, std::vector<std::string> names) {
-    std::vector<std::string> kept;
-    for (const std::string& call : os.Calls()) {
-        const std::string name = call.substr(0, call.find(' '));
-        if (std::find(names.begin(), names.end(), name) != names.end()) {
-            kept.push_back(call);
-        }
-    }
-    return kept;
-}
-
 TEST(Player, ActivatesTheTargetOnceAndPlacesTheCursorBeforeEachInput) {
     for (bool iconic : {false, true}) {
         Playback p;
@@ -113,8 +102,8 @@ TEST(Player, ActivatesTheTargetOnceAndPlacesTheCursorBeforeEachInput) {
         if (iconic) {
             expected.insert(expected.begin(), "ShowWindow 10 9");
         }
-        EXPECT_EQ(CallsOf(p.os, {"ShowWindow", "SetForegroundWindow", "SetActiveWindow", "SetFocus",
-                                 "SetCursorPos", "SendMouseInput"}),
+        EXPECT_EQ(p.os.Calls({"ShowWindow", "SetForegroundWindow", "SetActiveWindow", "SetFocus",
+                              "SetCursorPos", "SendMouseInput"}),
                   expected);
     }
 }
@@ -155,8 +144,8 @@ TEST(Player, SendsTheFlagsOfEachButtonAndNothingForUnknownButtonsOrTypes) {
     EXPECT_EQ(p.InputFlags(), expected);
     EXPECT_EQ(p.os.Inputs()[3].cursor.x, 102);
     EXPECT_EQ(p.os.Inputs()[3].dx, 0);
-    EXPECT_EQ(p.os.Calls("SetCursorPos").size(), 8u);
-    EXPECT_EQ(p.os.Calls("SetCursorPos").back(), "SetCursorPos 105,205");
+    EXPECT_EQ(p.os.Calls({"SetCursorPos"}).size(), 8u);
+    EXPECT_EQ(p.os.Calls({"SetCursorPos"}).back(), "SetCursorPos 105,205");
 }
 
 TEST(Player, NormalisesMovesOverTheVirtualDesktop) {
@@ -168,7 +157,7 @@ TEST(Player, NormalisesMovesOverTheVirtualDesktop) {
     p.Run({MoveAction(10, 20, 0)});
 
     ASSERT_EQ(p.os.Inputs().size(), 1u);
-    const fake::Input& move = p.os.Inputs()[0];
+    const fake::Input move = p.os.Inputs()[0];
     EXPECT_EQ(move.flags, kMoveFlags);
     EXPECT_EQ(move.dx, 28475); // (110 + 1280) * 65535 / 3199
     EXPECT_EQ(move.dy, 24712); // (220 + 300) * 65535 / 1379
@@ -236,7 +225,7 @@ TEST(Player, EndsWhenTheTargetClosesAndSendsNothingToUntranslatedPoints) {
     EXPECT_EQ(p.InputTimes(), Times({10, 20, 120}));
     EXPECT_EQ(p.InputFlags(),
               (std::vector<std::uint32_t>{kMoveFlags, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
-    EXPECT_EQ(p.os.Calls("SetCursorPos").size(), 2u);
+    EXPECT_EQ(p.os.Calls({"SetCursorPos"}).size(), 2u);
 }
 
 TEST(Player, StartRefusesNoWindowAClosedWindowAndAnEmptySequence) {

@@ -145,7 +145,7 @@ TEST_F(RecorderTest, LifecycleKeepsActionsUntilTheNextRecordingAndPassesEveryEve
     EXPECT_TRUE(recorder.actions.empty());
     SendAt(WM_MOUSEWHEEL, 1, 1);
     SendAt(WM_LBUTTONDOWN, 500, 1);
-    EXPECT_EQ(os.Calls("CallNextHook").size(), 3u);
+    EXPECT_EQ(os.Calls({"CallNextHook"}).size(), 3u);
 }
 
 TEST_F(RecorderTest, RefusedHookLeavesTheModeSetAndRecordsNothing) {
@@ -177,7 +177,7 @@ TEST_F(RecorderTest, PicksTheTopLevelWindowOfTheNextLeftPressOutsideTheIgnoredWi
     EXPECT_EQ(recorder.mode, RecorderMode::Idle);
     EXPECT_FALSE(os.HookInstalled());
     EXPECT_TRUE(recorder.onPicked);
-    EXPECT_EQ(os.Calls("CallNextHook").size(), 6u);
+    EXPECT_EQ(os.Calls({"CallNextHook"}).size(), 6u);
 }
 
 TEST(RecorderHookProcedure, ReachesNoRecorderAfterItsDestruction) {

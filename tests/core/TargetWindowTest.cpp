@@ -63,7 +63,7 @@ TEST_F(TargetWindowTest, NullOrClosedHandleGivesNothingAndAsksOnlyWhetherItIsAWi
         EXPECT_EQ(d.title + d.process + d.className, "") << c.window;
         EXPECT_FALSE(d.valid);
         EXPECT_EQ(os.Calls().size(), c.calls) << c.window;
-        EXPECT_EQ(os.Calls("IsWindow").size(), c.calls) << c.window;
+        EXPECT_EQ(os.Calls({"IsWindow"}).size(), c.calls) << c.window;
     }
 }
 

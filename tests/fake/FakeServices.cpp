@@ -211,11 +211,12 @@ std::vector<std::string> FakeServices::Calls() const {
     return calls;
 }
 
-std::vector<std::string> FakeServices::Calls(const std::string& name) const {
+std::vector<std::string> FakeServices::Calls(const std::vector<std::string>& names) const {
     std::lock_guard<std::mutex> lock(mutex);
     std::vector<std::string> named;
     for (const std::string& call : calls) {
-        if (call == name || call.rfind(name + " ", 0) == 0) {
+        const std::string name = call.substr(0, call.find(' '));
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
             named.push_back(call);
         }
     }

@@ -86,10 +86,10 @@ public:
     void SetKeyName(std::uint32_t vk, std::string name);
     void SetSystemMetric(int index, int value);
 
-    // The journal: every call but Now and SleepUntil, as "Name arg…" in call order; Calls(name)
-    // keeps the calls of that name only. Inputs holds every SendMouseInput.
+    // The journal: every call but Now and SleepUntil, as "Name arg…" in call order; Calls(names)
+    // keeps the calls of those names only. Inputs holds every SendMouseInput.
     std::vector<std::string> Calls() const;
-    std::vector<std::string> Calls(const std::string& name) const;
+    std::vector<std::string> Calls(const std::vector<std::string>& names) const;
     std::vector<Input> Inputs() const;
     void ClearJournal();
 
