@@ -63,9 +63,14 @@ class TargetProcess:
                 return int(parts[1])
         return None
 
-    def events(self):
+    def logged(self):
+        """The events as logged, with the fixture's own times; cheap enough to poll."""
         lines = self.log_path.read_text(errors="replace").splitlines()
         return [e for e in map(parse_line, lines) if e]
+
+    def events(self):
+        """The events with the best times the platform offers."""
+        return self.logged()
 
     def stop(self):
         if self.process.poll() is None:

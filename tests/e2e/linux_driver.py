@@ -9,8 +9,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-from fixture import TargetProcess  # noqa: E402
-from scenario import Control  # noqa: E402
+from fixture import BUTTON_NAMES, TargetProcess  # noqa: E402
+from scenario import Control, check  # noqa: E402
 from xsession import wait_until  # noqa: E402
 
 KINDS = {
@@ -62,9 +62,50 @@ def _walk(accessible, found):
 
 
 class X11Target(TargetProcess):
+    """The X11 fixture, its events timed by the server: the fixture logs when it got round to
+    each event, the server's stamp says when the input happened."""
+
     def __init__(self, session, program, log_path, x, y):
         self.session = session
         super().__init__([program], session.env, log_path, x, y)
+        session.server_times.watch_motion(self.window)
+
+    def events(self):
+        events = self.logged()
+        self._time_motions([e for e in events if e.kind == "move"])
+        self._time_buttons([e for e in events if e.kind != "move"])
+        return events
+
+    def _time_motions(self, moves):
+        # The watcher gets the same motion events as the fixture, in the same order, except
+        # while a button is held: the fixture's implicit grab keeps those to the fixture, and
+        # they keep their receive time.
+        stamps = self.session.server_times.motions(self.window)
+        next_stamp = 0
+        for e in moves:
+            received = e.t % 2**32
+            for i in range(next_stamp, len(stamps)):
+                x, y, t = stamps[i]
+                if received - t > 500:
+                    continue
+                if (x, y) == (e.x, e.y) and received - t >= -2:
+                    e.t = float(t)
+                    next_stamp = i + 1
+                break
+
+    def _time_buttons(self, presses):
+        # Raw button events also cover clicks elsewhere: pair each of the fixture's with the
+        # latest unpaired one of the same button shortly before it was received.
+        stamps = self.session.server_times.buttons()
+        used = set()
+        for e in presses:
+            received = e.t % 2**32
+            candidates = [i for i, (kind, button, t) in enumerate(stamps) if
+                          i not in used and kind == e.kind and BUTTON_NAMES.get(button) == e.button
+                          and -2 <= received - t < 500]
+            check(candidates, f"no server stamp for the fixture's {e} at {e.t:.1f}")
+            used.add(candidates[-1])
+            e.t = float(stamps[candidates[-1]][2])
 
     def origin(self):
         return self.session.to_root(self.window, 0, 0)

@@ -183,7 +183,9 @@ class Scenario:
         time.sleep(0.5)
         self.x.key(*(["Down"] * steps if steps > 0 else ["Up"] * -steps), "Return")
 
-    def expect_selectors(self, profile, sequence):
+    def expect_selectors(self, profile, sequence, remembered=True):
+        """The selectors show the current names and list what is on disk; once the user has
+        changed either name, config.json remembers them."""
         def agree():
             p, s = self.choices()
             return (p.name, s.name) == (profile, sequence) and p.items and s.items
@@ -194,6 +196,8 @@ class Scenario:
         check(list(s.items) == self.sequence_files(profile),
               f"sequence selector {s.items} differs from the files on disk "
               f"{self.sequence_files(profile)}")
+        if not remembered:
+            return
         config = self.config()
         check((config["activeProfile"], config["activeSequence"]) == (profile, sequence),
               f"config.json names {config}, the window {profile!r} and {sequence!r}")
@@ -218,7 +222,7 @@ class Scenario:
         self.target = self.driver.start_target(*TARGET_AT)
         self.start_program()
         check(self.files() == ["Default"], f"profiles on disk after the first start: {self.files()}")
-        self.expect_selectors("Default", "Sequence 1")
+        self.expect_selectors("Default", "Sequence 1", remembered=False)
         check(self.label_starting("Target: ") == "Target: (none)", "a target before any pick")
 
     def pick(self):
@@ -276,7 +280,7 @@ class Scenario:
     def record(self):
         self.report.stage("3b. record with F8, a gesture, F8 again")
         self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
-        before = len(self.target.events())
+        before = len(self.target.logged())
         self.x.key("F8")
         self.perform_gesture(self.target.origin())
         time.sleep(0.2)
@@ -330,11 +334,11 @@ class Scenario:
         wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
         self.report.note(f"client origin moved from {old} to {self.target.origin()}")
         self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
-        before = len(self.target.events())
+        before = len(self.target.logged())
         self.x.key("F9")
         count = len(self.recorded)
         wait_until("the playback", lambda: len(without_repeated_moves(
-            self.target.events()[before:])) >= count, 15)
+            self.target.logged()[before:])) >= count, 15)
         time.sleep(1.0)
         errors = self.check_pass(self.target.events()[before:], "playback")
         self.report.note(f"{count} actions replayed at the recorded client points; "
@@ -347,15 +351,15 @@ class Scenario:
             c.kind == "label" and c.name == "Loop: Active" for c in self.driver.controls()), 10)
         check(self.settings("Default")["loop"] is True, "the loop flag was not saved")
         self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
-        before = len(self.target.events())
+        before = len(self.target.logged())
         count = len(self.recorded)
         # Stop while the long hold of the third pass has its button down.
         hold = next(i for i, (_, s) in enumerate(GESTURE) if s[0] == "down" and
                     GESTURE[i + 1][0] >= 300)
         self.x.key("F9")
         wait_until("two passes and the hold of the third", lambda: len(without_repeated_moves(
-            self.target.events()[before:])) > 2 * count + hold, 30, interval=0.005)
-        at_stop = len(self.target.events())
+            self.target.logged()[before:])) > 2 * count + hold, 30, interval=0.01)
+        at_stop = len(self.target.logged())
         self.x.key("F10")
         time.sleep(2.0)
         events = self.target.events()
@@ -367,8 +371,9 @@ class Scenario:
               f"second pass began {gap:.1f} ms after the first, not {self.recorded[0].t}")
         third = passes[2 * count:]
         check(all(map(Event.same_action, third, self.recorded)), "third pass differs")
-        held = {e.button for e in third if e.kind == "down"} - {
-            e.button for e in third if e.kind == "up"}
+        held = set()
+        for e in third:
+            (held.add if e.kind == "down" else held.discard)(e.button)
         after = events[at_stop:]
         check(all(e.kind == "up" and e.button in held for e in after),
               "input arrived after the stop: " + ", ".join(map(str, after)))
