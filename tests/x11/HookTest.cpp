@@ -126,11 +126,15 @@ TEST_F(MouseHook, ArrivalFollowsTheInputClosely) {
         PumpFor(20ms);
     }
     ASSERT_EQ(received.size(), sent.size());
+    std::vector<double> lateness;
     for (int i = 0; i < steps; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(received[i].info.pt.x, 300 + i);
-        EXPECT_LT(received[i].arrival - sent[i], 15ms);
+        const std::chrono::duration<double, std::milli> late = received[i].arrival - sent[i];
+        EXPECT_LT(late.count(), 50.0); // held back, they would be 150 ms late or more
+        lateness.push_back(late.count());
     }
+    EXPECT_LT(Median(lateness), 5.0);
 }
 
 TEST_F(MouseHook, RemovedInsideItsProcedureItGetsNothingMore) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "X11TestSupport.h"
+#include "hotkeys/Hotkeys.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -20,7 +21,7 @@ constexpr std::uint32_t VK_F8 = 0x77;
 constexpr std::uint32_t VK_F9 = 0x78;
 constexpr std::uint32_t VK_F13 = 0x7C;
 
-class Hotkeys : public testing::Test {
+class GlobalHotkeys : public testing::Test {
 protected:
     void SetUp() override {
         System().SetHotkeyReceiver([this](WindowHandle window, int id) {
@@ -55,7 +56,7 @@ protected:
     std::vector<std::pair<WindowHandle, int>> fired;
 };
 
-TEST_F(Hotkeys, GrabbedKeyReachesTheReceiverNotTheFocusedWindow) {
+TEST_F(GlobalHotkeys, GrabbedKeyReachesTheReceiverNotTheFocusedWindow) {
     ASSERT_TRUE(System().RegisterHotKey(kWindow, 2, MOD_NOREPEAT, VK_F9));
     Press({XK_F9});
     ASSERT_EQ(FiredAfter(1), 1u);
@@ -69,7 +70,7 @@ TEST_F(Hotkeys, GrabbedKeyReachesTheReceiverNotTheFocusedWindow) {
     EXPECT_EQ(FiredAfter(1), 1u);
 }
 
-TEST_F(Hotkeys, ModifiersMustMatchAndLockKeysDoNotMatter) {
+TEST_F(GlobalHotkeys, ModifiersMustMatchAndLockKeysDoNotMatter) {
     ASSERT_TRUE(System().RegisterHotKey(kWindow, 1, MOD_CONTROL | MOD_SHIFT, 'R'));
     Press({XK_r});
     Press({XK_Control_L, XK_r});
@@ -96,7 +97,7 @@ TEST_F(Hotkeys, ModifiersMustMatchAndLockKeysDoNotMatter) {
 }
 
 // Held past the server's auto-repeat delay, a key repeats.
-TEST_F(Hotkeys, NoRepeatFiresOncePerHold) {
+TEST_F(GlobalHotkeys, NoRepeatFiresOncePerHold) {
     ASSERT_TRUE(System().RegisterHotKey(kWindow, 1, MOD_NOREPEAT, VK_F9));
     ASSERT_TRUE(System().RegisterHotKey(kWindow, 2, 0, VK_F8));
     for (KeySym key : {XK_F9, XK_F8}) {
@@ -117,7 +118,7 @@ TEST_F(Hotkeys, NoRepeatFiresOncePerHold) {
     EXPECT_EQ(FiredAfter(1), 1u);
 }
 
-TEST_F(Hotkeys, TakenCombinationIsRefusedWithoutLeftoverGrabs) {
+TEST_F(GlobalHotkeys, TakenCombinationIsRefusedWithoutLeftoverGrabs) {
     // Another client holds Ctrl+F8, but only without lock keys.
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
@@ -138,7 +139,7 @@ TEST_F(Hotkeys, TakenCombinationIsRefusedWithoutLeftoverGrabs) {
     EXPECT_EQ(FiredAfter(1), 1u);
 }
 
-TEST_F(Hotkeys, OneCombinationHasOneOwner) {
+TEST_F(GlobalHotkeys, OneCombinationHasOneOwner) {
     ASSERT_TRUE(System().RegisterHotKey(kWindow, 1, 0, VK_F9));
     EXPECT_FALSE(System().RegisterHotKey(kWindow, 2, MOD_NOREPEAT, VK_F9));
     EXPECT_TRUE(System().RegisterHotKey(kWindow, 2, MOD_SHIFT, VK_F9));
@@ -155,7 +156,7 @@ TEST_F(Hotkeys, OneCombinationHasOneOwner) {
     EXPECT_EQ(fired[0].second, 3);
 }
 
-TEST_F(Hotkeys, EveryCapturableKeyCanBeRegistered) {
+TEST_F(GlobalHotkeys, EveryCapturableKeyCanBeRegistered) {
     std::vector<std::uint32_t> keys = {VK_BACK, VK_TAB, VK_RETURN, VK_SPACE, VK_DELETE,
                                        VK_LEFT, VK_UP,  VK_RIGHT,  VK_DOWN,  VK_ESCAPE};
     for (std::uint32_t vk = 'A'; vk <= 'Z'; ++vk) {
@@ -177,7 +178,7 @@ TEST_F(Hotkeys, EveryCapturableKeyCanBeRegistered) {
     EXPECT_FALSE(System().RegisterHotKey(kWindow, 1, 0, 0xE0));
 }
 
-TEST_F(Hotkeys, F13IsTheKeyNamedF13) {
+TEST_F(GlobalHotkeys, F13IsTheKeyNamedF13) {
     ASSERT_TRUE(System().RegisterHotKey(kWindow, 1, 0, VK_F13));
     Display* display = TestDisplay();
     const KeyCode code = static_cast<KeyCode>(System().MapVirtualKey(VK_F13, MAPVK_VK_TO_VSC));
@@ -186,6 +187,35 @@ TEST_F(Hotkeys, F13IsTheKeyNamedF13) {
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XSync(display, False);
     EXPECT_EQ(FiredAfter(1), 1u);
+}
+
+// The registrar of the six commands, on the real backend.
+TEST_F(GlobalHotkeys, RegistrarBindsTheCommandsToTheWindow) {
+    ::Hotkeys registrar(System());
+    ASSERT_TRUE(registrar.Install(kWindow));
+    ProfileSettings settings;
+    registrar.Apply(settings);
+    Press({XK_F9});
+    Press({XK_F10});
+    ASSERT_EQ(FiredAfter(2), 2u);
+    EXPECT_EQ(fired[0], std::make_pair(kWindow, CMD_PLAY));
+    EXPECT_EQ(fired[1], std::make_pair(kWindow, CMD_STOP));
+
+    // Ctrl+R records; pause repeats play's F9, and the lower identifier keeps it.
+    settings.hotkeyRecord = {MOD_CONTROL, 'R'};
+    settings.hotkeyPause = {0, VK_F9};
+    registrar.Apply(settings);
+    fired.clear();
+    Press({XK_Control_L, XK_r});
+    Press({XK_F9});
+    ASSERT_EQ(FiredAfter(2), 2u);
+    EXPECT_EQ(fired[0].second, CMD_RECORD);
+    EXPECT_EQ(fired[1].second, CMD_PLAY);
+
+    registrar.Uninstall();
+    fired.clear();
+    Press({XK_F9});
+    EXPECT_EQ(FiredAfter(0), 0u);
 }
 
 } // namespace

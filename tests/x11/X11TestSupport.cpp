@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -48,6 +49,12 @@ Window SupportingWmCheck(Display* display) {
         XFree(data);
     }
     return check;
+}
+
+Window LiveSupportingWmCheck(Display* display) {
+    const Window check = SupportingWmCheck(display);
+    XWindowAttributes attributes;
+    return check != None && XGetWindowAttributes(display, check, &attributes) ? check : None;
 }
 
 int IgnoreErrors(Display*, XErrorEvent*) {
@@ -153,6 +160,67 @@ void TestWindow::Focus() {
     XSync(TestDisplay(), False);
 }
 
+TargetProcess::TargetProcess(platform::Rect frame, const std::string& title) {
+    char path[] = "/tmp/x11_target_log_XXXXXX";
+    const int log = mkstemp(path);
+    if (log < 0) {
+        throw std::runtime_error("cannot create the target's log");
+    }
+    logPath = path;
+    const std::string size[] = {std::to_string(frame.right - frame.left),
+                                std::to_string(frame.bottom - frame.top),
+                                std::to_string(frame.left), std::to_string(frame.top)};
+    pid = fork();
+    if (pid == 0) {
+        dup2(log, STDOUT_FILENO);
+        execl(X11_TARGET_PATH, X11_TARGET_PATH, title.c_str(), size[0].c_str(), size[1].c_str(),
+              size[2].c_str(), size[3].c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(log);
+    const bool ready = WaitFor(
+        [&] {
+            std::ifstream lines(logPath);
+            std::string word;
+            return lines >> word >> id && word == "ready";
+        },
+        3000ms);
+    if (!ready) {
+        throw std::runtime_error("the target program did not show its window");
+    }
+}
+
+TargetProcess::~TargetProcess() {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    unlink(logPath.c_str());
+}
+
+std::vector<TargetProcess::Logged> TargetProcess::Events(const std::string& what) const {
+    std::ifstream lines(logPath);
+    std::vector<Logged> events;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        Logged event;
+        if (fields >> event.what >> event.button >> event.client.x >> event.client.y >> event.ms &&
+            event.what == what) {
+            events.push_back(event);
+        }
+    }
+    return events;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void FakeButton(unsigned button, bool press) {
     XTestFakeButtonEvent(TestDisplay(), button, press, CurrentTime);
     XSync(TestDisplay(), False);
@@ -184,7 +252,9 @@ platform::Point PointerPosition() {
 
 WindowManager::WindowManager() {
     Display* display = TestDisplay();
-    const Window before = SupportingWmCheck(display);
+    // A window manager that ended leaves its property behind, and the server may give the next
+    // one's check window the same id.
+    const Window before = LiveSupportingWmCheck(display);
     pid = fork();
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
@@ -195,10 +265,8 @@ WindowManager::WindowManager() {
     }
     running = pid > 0 && WaitFor(
                              [&] {
-                                 const Window check = SupportingWmCheck(display);
-                                 XWindowAttributes attributes;
-                                 return check != None && check != before &&
-                                        XGetWindowAttributes(display, check, &attributes);
+                                 const Window check = LiveSupportingWmCheck(display);
+                                 return check != None && check != before;
                              },
                              5000ms);
     // openbox names its check window before it handles map requests; one made in between is

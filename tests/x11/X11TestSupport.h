@@ -42,6 +42,35 @@ private:
     Window id;
 };
 
+// The x11_target program: a window of another process that logs the mouse events it receives.
+class TargetProcess {
+public:
+    TargetProcess(platform::Rect frame, const std::string& title);
+    ~TargetProcess();
+    TargetProcess(const TargetProcess&) = delete;
+    TargetProcess& operator=(const TargetProcess&) = delete;
+
+    Window Id() const { return id; }
+    // The logged events: "press", "release" or "motion", the button, the client point and
+    // the CLOCK_MONOTONIC time in milliseconds.
+    struct Logged {
+        std::string what;
+        unsigned button;
+        platform::Point client;
+        double ms;
+    };
+    std::vector<Logged> Events(const std::string& what) const;
+
+private:
+    std::string logPath;
+    pid_t pid = -1;
+    Window id = None;
+};
+
+// The median of some timing errors: a busy machine delays single events by several
+// milliseconds, while a fault delays all of them.
+double Median(std::vector<double> values);
+
 // Generated input, through the tests' own connection.
 void FakeButton(unsigned button, bool press);
 void FakeKey(KeySym keysym, bool press);

@@ -1,0 +1,135 @@
+// The real Recorder on the X11 backend: picking finds the target's top-level window and its
+// process, and XTEST input over another program's window becomes client-coordinate actions
+// with the real delays.
+
+// gtest before the X headers: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "X11TestSupport.h"
+#include "capture/Recorder.h"
+#include "capture/TargetWindow.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace x11test;
+using namespace platform;
+
+void Click(Point screen) {
+    FakeMotion(screen.x, screen.y);
+    FakeButton(1, true);
+    FakeButton(1, false);
+}
+
+TEST(Recording, XTestInputBecomesClientActionsWithRealDelays) {
+    const Point origin{150, 120};
+    TargetProcess target({origin.x, origin.y, origin.x + 400, origin.y + 300}, "Recording");
+    FakeMotion(20, 20);
+
+    // Button 0 is a move; a step outside the client area is not recorded.
+    struct Step {
+        Point client;
+        unsigned button;
+        bool press;
+        std::chrono::milliseconds waitBefore;
+        bool recorded;
+    };
+    const Step steps[] = {
+        {{10, 20}, 0, false, 40ms, true},   {{30, 25}, 0, false, 25ms, true},
+        {{30, 25}, 1, true, 60ms, true},    {{30, 25}, 1, false, 35ms, true},
+        {{-10, 25}, 0, false, 20ms, false}, {{399, 299}, 0, false, 30ms, true},
+        {{399, 299}, 3, true, 15ms, true},  {{399, 299}, 3, false, 45ms, true},
+    };
+
+    Recorder recorder(System());
+    Clock::time_point previous = System().Now();
+    ASSERT_TRUE(recorder.StartRecord(target.Id()));
+    std::vector<double> expectedDelays;
+    for (const Step& step : steps) {
+        PumpFor(step.waitBefore);
+        const Clock::time_point sent = System().Now();
+        if (step.button == 0) {
+            FakeMotion(origin.x + step.client.x, origin.y + step.client.y);
+        } else {
+            FakeButton(step.button, step.press);
+        }
+        if (step.recorded) {
+            expectedDelays.push_back(
+                std::chrono::duration<double, std::milli>(sent - previous).count());
+            previous = sent;
+        }
+    }
+    PumpFor(50ms);
+    recorder.Stop();
+
+    ASSERT_EQ(recorder.actions.size(), expectedDelays.size());
+    std::vector<double> errors;
+    std::size_t i = 0;
+    for (const Step& step : steps) {
+        if (!step.recorded) {
+            continue;
+        }
+        SCOPED_TRACE(i);
+        const MouseAction& action = recorder.actions[i];
+        EXPECT_EQ(action.type,
+                  static_cast<int>(step.button == 0 ? ActionType::Move : ActionType::Click));
+        EXPECT_EQ(action.x, step.client.x);
+        EXPECT_EQ(action.y, step.client.y);
+        EXPECT_EQ(action.button,
+                  static_cast<int>(step.button == 3 ? MouseButton::Right : MouseButton::Left));
+        EXPECT_EQ(action.down, step.button == 0 || step.press);
+        // Whole milliseconds, truncated; held-back recorded events would be late by 100 ms.
+        EXPECT_NEAR(action.delayMs, expectedDelays[i], 10.0);
+        errors.push_back(std::abs(action.delayMs - expectedDelays[i]));
+        ++i;
+    }
+    EXPECT_LE(Median(errors), 3.0);
+}
+
+TEST(Picking, ClickPicksTheTargetAndNamesItsProcess) {
+    TestWindow own({700, 100, 900, 300}, "Tapwright++");
+    TargetProcess target({100, 100, 400, 300}, "Ziel – Fenster");
+    Recorder recorder(System());
+    std::vector<WindowHandle> picked;
+    ASSERT_TRUE(
+        recorder.StartPick(own.Id(), [&](WindowHandle window) { picked.push_back(window); }));
+
+    Click({800, 200});
+    PumpFor(100ms);
+    EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(recorder.mode, RecorderMode::Picking);
+
+    Click({250, 200});
+    ASSERT_TRUE(PumpUntil([&] { return !picked.empty(); }));
+    PumpFor(50ms);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0], target.Id());
+    EXPECT_EQ(recorder.mode, RecorderMode::Idle);
+    EXPECT_EQ(TargetWindow::GetProcessName(System(), picked[0]), "x11_target");
+    EXPECT_EQ(TargetWindow::GetTitle(System(), picked[0]), "Ziel – Fenster");
+    EXPECT_EQ(TargetWindow::GetClassNameStr(System(), picked[0]), "X11Target");
+    EXPECT_TRUE(TargetWindow::IsValidTarget(System(), picked[0]));
+}
+
+TEST(Picking, UnderAWindowManagerTheTitleBarPicksTheClient) {
+    WindowManager manager;
+    if (!manager.Running()) {
+        GTEST_SKIP() << "openbox is not available";
+    }
+    TargetProcess target({300, 300, 600, 500}, "Framed target");
+    Point titleBar{100, -5};
+    ASSERT_TRUE(PumpUntil([&] {
+        return System().GetAncestor(target.Id(), GA_ROOT) == target.Id() &&
+               System().ClientToScreen(target.Id(), titleBar);
+    }));
+    Recorder recorder(System());
+    WindowHandle picked = 0;
+    ASSERT_TRUE(recorder.StartPick(0, [&](WindowHandle window) { picked = window; }));
+    Click(titleBar);
+    ASSERT_TRUE(PumpUntil([&] { return picked != 0; }));
+    EXPECT_EQ(picked, target.Id());
+    EXPECT_EQ(TargetWindow::GetProcessName(System(), picked), "x11_target");
+}
+
+} // namespace
