@@ -3,7 +3,11 @@
 // The on-disk tree of profiles and sequences below the roaming application-data folder.
 // Names are UTF-8; only the path components made from them are sanitised. Errors of the
 // file system that an operation does not turn into a result are raised as
-// std::filesystem::filesystem_error.
+// std::filesystem::filesystem_error, among them a roaming folder that cannot be determined.
+// Every save replaces its file atomically and flushes it to stable storage. False means the
+// new content is not durably stored; the file then keeps its previous content, unless only the
+// final flush of its folder failed. Bytes of a name that are not UTF-8 are stored as U+FFFD
+// inside the files.
 
 #include "model/Models.h"
 
@@ -19,6 +23,8 @@ std::string Sanitize(const std::string& name);
 bool SaveSequence(const std::string& profile, const ClickSequence& sequence);
 bool LoadSequence(const std::string& profile, const std::string& name, ClickSequence& sequence);
 std::vector<std::string> ListSequences(const std::string& profile);
+// Moves the file and rewrites its stored name to the new name; false when the old file is
+// missing or the new one exists.
 bool RenameSequence(const std::string& profile, const std::string& oldName,
                     const std::string& newName);
 bool DeleteSequence(const std::string& profile, const std::string& name);

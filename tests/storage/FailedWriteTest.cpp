@@ -25,8 +25,10 @@ struct Save {
 class FailedWrite : public ::testing::Test {
 protected:
     void TearDown() override {
+        // Folders made read-only get their rights back, so that the scratch folder can go.
         for (const Save& save : saves) {
-            fs::permissions(save.file.parent_path(), fs::perms::owner_all);
+            std::error_code absent;
+            fs::permissions(save.file.parent_path(), fs::perms::owner_all, absent);
         }
         if (mounted) {
             ::umount2(roamingFolder.c_str(), MNT_DETACH);
