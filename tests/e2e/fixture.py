@@ -68,6 +68,15 @@ class TargetProcess:
         lines = self.log_path.read_text(errors="replace").splitlines()
         return [e for e in map(parse_line, lines) if e]
 
+    def log_size(self):
+        return self.log_path.stat().st_size
+
+    def presses_since(self, offset):
+        """Button presses logged after a log size; cheap enough to poll every few ms."""
+        with open(self.log_path, "rb") as log:
+            log.seek(offset)
+            return log.read().count(b"\npress ")
+
     def events(self):
         """The events with the best times the platform offers."""
         return self.logged()

@@ -356,9 +356,12 @@ class Scenario:
         # Stop while the long hold of the third pass has its button down.
         hold = next(i for i, (_, s) in enumerate(GESTURE) if s[0] == "down" and
                     GESTURE[i + 1][0] >= 300)
+        presses = sum(1 for _, s in GESTURE if s[0] == "down")
+        presses_to_hold = sum(1 for _, s in GESTURE[:hold + 1] if s[0] == "down")
+        offset = self.target.log_size()
         self.x.key("F9")
-        wait_until("two passes and the hold of the third", lambda: len(without_repeated_moves(
-            self.target.logged()[before:])) > 2 * count + hold, 30, interval=0.01)
+        wait_until("two passes and the hold of the third", lambda: self.target.presses_since(
+            offset - 1) >= 2 * presses + presses_to_hold, 30, interval=0.01)
         at_stop = len(self.target.logged())
         self.x.key("F10")
         time.sleep(2.0)
