@@ -57,8 +57,7 @@ protected:
     }
 
     TempFolder temp;
-    const fs::path roamingFolder = temp.Path() / "roaming";
-    const bool created = fs::create_directory(roamingFolder);
+    const fs::path roamingFolder = temp.Path();
     ScopedEnv roaming{"XDG_CONFIG_HOME", roamingFolder.c_str()};
     bool mounted = false;
     const fs::path appDir = roamingFolder / "TapwrightWx";
