@@ -76,7 +76,6 @@ class Report:
     def __init__(self, platform):
         self.platform = platform
         self.started = time.monotonic()
-        self.stage_started = self.started
 
     def stage(self, text):
         now = time.monotonic()
@@ -245,12 +244,15 @@ class Scenario:
         check(sets, "no Set button below [ RECORD ]")
         set_button = min(sets, key=lambda c: c.y)
         self.click(set_button)
-        field_between = lambda c: c.kind == "text" and record.y < c.y < set_button.y
-        wait_until("the Record field to read 'Press Key...'", lambda: any(
-            field_between(c) and c.name == "Press Key..." for c in self.driver.controls()), 10)
+
+        def field_reads(text):
+            # The Record row's hotkey field lies between its button and its Set button.
+            return any(c.kind == "text" and record.y < c.y < set_button.y and c.name == text
+                       for c in self.driver.controls())
+        wait_until("the Record field to read 'Press Key...'", lambda: field_reads("Press Key..."),
+                   10)
         self.x.key("F8")
-        wait_until("the Record field to read 'F8'", lambda: any(
-            field_between(c) and c.name == "F8" for c in self.driver.controls()), 10)
+        wait_until("the Record field to read 'F8'", lambda: field_reads("F8"), 10)
         hotkey = self.settings("Default")["hotkeys"]["record"]
         check(hotkey == {"mods": 0, "vk": 0x77}, f"profile.json holds {hotkey} for Record")
 
@@ -349,6 +351,7 @@ class Scenario:
         self.click(self.control("toggle", "[ LOOP ]"))
         wait_until("'Loop: Active'", lambda: any(
             c.kind == "label" and c.name == "Loop: Active" for c in self.driver.controls()), 10)
+        check(self.control("toggle", "[ LOOP ]").checked, "the loop toggle is not pressed")
         check(self.settings("Default")["loop"] is True, "the loop flag was not saved")
         self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
         before = len(self.target.logged())
