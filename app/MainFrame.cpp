@@ -3,6 +3,7 @@
 #include "app/ActionTable.h"
 #include "app/Dialogs.h"
 #include "app/NativeWindow.h"
+#include "app/Selectors.h"
 #include "storage/Storage.h"
 
 #include <wx/button.h>
@@ -15,9 +16,7 @@ struct MainFrame::Snapshot {
     ProfileSettings settings;
     ClickSequence sequence;
     wxArrayString profiles;
-    int profileSelection = wxNOT_FOUND;
     wxArrayString sequences;
-    int sequenceSelection = wxNOT_FOUND;
 };
 
 MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs)
@@ -118,14 +117,8 @@ bool MainFrame::Attempt(const std::function<void()>& step) {
 }
 
 MainFrame::Snapshot MainFrame::TakeSnapshot() const {
-    return Snapshot{currentProfile,
-                    currentSequenceName,
-                    settings,
-                    sequence,
-                    profileChoice->GetStrings(),
-                    profileChoice->GetSelection(),
-                    sequenceChoice->GetStrings(),
-                    sequenceChoice->GetSelection()};
+    return Snapshot{currentProfile, currentSequenceName,         settings,
+                    sequence,       profileChoice->GetStrings(), sequenceChoice->GetStrings()};
 }
 
 void MainFrame::Restore(const Snapshot& snapshot) {
@@ -133,10 +126,9 @@ void MainFrame::Restore(const Snapshot& snapshot) {
     currentSequenceName = snapshot.sequenceName;
     settings = snapshot.settings;
     sequence = snapshot.sequence;
-    profileChoice->Set(snapshot.profiles);
-    profileChoice->SetSelection(snapshot.profileSelection);
-    sequenceChoice->Set(snapshot.sequences);
-    sequenceChoice->SetSelection(snapshot.sequenceSelection);
+    // The user's selection may be what failed, so the current names are selected again.
+    FillSelector(*profileChoice, snapshot.profiles, currentProfile);
+    FillSelector(*sequenceChoice, snapshot.sequences, currentSequenceName);
     RefreshTable();
     UpdateHotkeyDisplay();
     hotkeys.Apply(settings);

@@ -1,5 +1,6 @@
 #include "app/Dialogs.h"
 #include "app/MainFrame.h"
+#include "app/Selectors.h"
 #include "storage/Storage.h"
 
 #include <wx/choice.h>
@@ -11,26 +12,12 @@ namespace {
 const std::string kDefaultProfile = "Default";
 const std::string kFirstSequence = "Sequence 1";
 
-// Lists the names and selects the current one: the entry of exactly that name, else the first
-// that differs only in letter case.
-void FillSelector(wxChoice& choice, const std::vector<std::string>& names,
-                  const std::string& current) {
+wxArrayString Entries(const std::vector<std::string>& names) {
     wxArrayString entries;
     for (const std::string& name : names) {
         entries.Add(wxString::FromUTF8(name));
     }
-    choice.Set(entries);
-    const wxString wanted = wxString::FromUTF8(current);
-    int index = choice.FindString(wanted, true);
-    if (index == wxNOT_FOUND) {
-        index = choice.FindString(wanted, false);
-    }
-    choice.SetSelection(index);
-}
-
-std::string SelectedName(const wxChoice& choice) {
-    const int index = choice.GetSelection();
-    return index == wxNOT_FOUND ? std::string() : choice.GetString(index).utf8_string();
+    return entries;
 }
 
 // Whether a new sequence of this name would land on a stored one's file. Letter case is
@@ -46,11 +33,12 @@ bool SequenceFileTaken(const std::string& profile, const std::string& name) {
 } // namespace
 
 void MainFrame::RefreshProfiles() {
-    FillSelector(*profileChoice, Storage::ListProfiles(), currentProfile);
+    FillSelector(*profileChoice, Entries(Storage::ListProfiles()), currentProfile);
 }
 
 void MainFrame::RefreshSequences() {
-    FillSelector(*sequenceChoice, Storage::ListSequences(currentProfile), currentSequenceName);
+    FillSelector(*sequenceChoice, Entries(Storage::ListSequences(currentProfile)),
+                 currentSequenceName);
 }
 
 void MainFrame::OnProfileChange(wxCommandEvent&) {

@@ -1,0 +1,89 @@
+#include "tests/gui/GuiTestSupport.h"
+
+#include "storage/Storage.h"
+
+namespace {
+
+MouseAction Action(ActionType type, int x, int y, int delayMs, MouseButton button, bool down) {
+    MouseAction action;
+    action.type = static_cast<std::int32_t>(type);
+    action.x = x;
+    action.y = y;
+    action.delayMs = delayMs;
+    action.button = static_cast<std::int32_t>(button);
+    action.down = down;
+    return action;
+}
+
+class ActionTableTest : public MainFrameTest {
+protected:
+    void StoreFirstSequence(std::vector<MouseAction> actions) {
+        ASSERT_TRUE(Storage::CreateProfile("Default"));
+        ClickSequence sequence{"Sequence 1", std::move(actions)};
+        ASSERT_TRUE(Storage::SaveSequence("Default", sequence));
+    }
+};
+
+TEST_F(ActionTableTest, HeaderHasTheFiveColumns) {
+    Open();
+    const wxDataViewCtrl& table = probe->Table();
+    const struct {
+        const char* title;
+        int width;
+        wxAlignment alignment;
+    } columns[] = {{"#", 40, wxALIGN_CENTER},
+                   {"Action", 60, wxALIGN_LEFT},
+                   {"X", 50, wxALIGN_CENTER},
+                   {"Y", 50, wxALIGN_CENTER},
+                   {"Delay", 60, wxALIGN_CENTER}};
+    ASSERT_EQ(table.GetColumnCount(), 5u);
+    for (unsigned i = 0; i < 5; ++i) {
+        SCOPED_TRACE(columns[i].title);
+        wxDataViewColumn* column = table.GetColumn(i);
+        EXPECT_EQ(column->GetTitle(), columns[i].title);
+        // The toolkit keeps only the horizontal part of a column's alignment.
+        const int horizontal = wxALIGN_CENTER_HORIZONTAL | wxALIGN_RIGHT;
+        EXPECT_EQ(column->GetAlignment() & horizontal, columns[i].alignment & horizontal);
+        EXPECT_TRUE(column->IsResizeable());
+        EXPECT_FALSE(column->IsSortable());
+        EXPECT_EQ(column->GetRenderer()->GetMode(), wxDATAVIEW_CELL_INERT);
+    }
+    EXPECT_EQ(table.GetColumn(0)->GetWidth(), 40);
+    EXPECT_EQ(table.GetColumn(1)->GetWidth(), 60);
+}
+
+TEST_F(ActionTableTest, RowsShowEachActionsCells) {
+    StoreFirstSequence({
+        Action(ActionType::Move, -12, 5, 0, MouseButton::Left, true),
+        Action(ActionType::Click, 120, 45, 1500, MouseButton::Right, true),
+        Action(ActionType::Click, 7, -3, 0, MouseButton::Middle, false),
+        Action(ActionType::Click, 1, 2, -5, static_cast<MouseButton>(7), true),
+    });
+    Open();
+    const std::vector<std::vector<std::string>> rows = {
+        {"0", "Move", "-12", "5", "0"},
+        {"1", "Down", "120", "45", "1500"},
+        {"2", "Up", "7", "-3", "0"},
+        {"3", "Down", "1", "2", "-5"},
+    };
+    EXPECT_EQ(TableRows(probe->Table()), rows);
+    // Showing the sequence again gives the same rows, not twice as many.
+    Select(probe->SequenceChoice(), "Sequence 1");
+    EXPECT_EQ(TableRows(probe->Table()), rows);
+}
+
+TEST_F(ActionTableTest, LongRecordingIsShownWhole) {
+    std::vector<MouseAction> actions(100000);
+    actions.back().x = 99;
+    StoreFirstSequence(actions);
+    Open();
+    const auto* model = static_cast<const wxDataViewVirtualListModel*>(probe->Table().GetModel());
+    ASSERT_EQ(model->GetCount(), 100000u);
+    wxVariant value;
+    model->GetValueByRow(value, 99999, 0);
+    EXPECT_EQ(value.GetString(), "99999");
+    model->GetValueByRow(value, 99999, 2);
+    EXPECT_EQ(value.GetString(), "99");
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "tests/gui/GuiTestSupport.h"
+
+#include <wx/button.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+const char* const kDefaultProfileJson = R"({
+    "hotkeys": {
+        "loop": {
+            "mods": 0,
+            "vk": 0
+        },
+        "pause": {
+            "mods": 0,
+            "vk": 0
+        },
+        "play": {
+            "mods": 0,
+            "vk": 120
+        },
+        "record": {
+            "mods": 0,
+            "vk": 0
+        },
+        "restart": {
+            "mods": 0,
+            "vk": 0
+        },
+        "stop": {
+            "mods": 0,
+            "vk": 121
+        }
+    },
+    "loop": false
+})";
+
+const char* const kEmptyFirstSequenceJson = R"({
+    "actions": [],
+    "name": "Sequence 1"
+})";
+
+void ScriptedDialogs::ShowMessage(const wxString& message, const wxString& caption) {
+    messages.push_back({message.utf8_string(), caption.utf8_string()});
+}
+
+bool ScriptedDialogs::Confirm(const wxString& question) {
+    questions.push_back(question.utf8_string());
+    if (confirmations.empty()) {
+        ADD_FAILURE() << "unexpected confirmation: " << question.utf8_string();
+        return false;
+    }
+    const bool yes = confirmations.front();
+    confirmations.pop_front();
+    return yes;
+}
+
+std::optional<wxString> ScriptedDialogs::AskText(wxWindow*, const wxString& prompt,
+                                                 const wxString& caption,
+                                                 const wxString& initialText) {
+    prompts.push_back({prompt.utf8_string(), caption.utf8_string(), initialText.utf8_string()});
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected dialog: " << caption.utf8_string();
+        return std::nullopt;
+    }
+    const std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    if (!answer) {
+        return std::nullopt;
+    }
+    return wxString::FromUTF8(*answer);
+}
+
+wxTextCtrl& MainFrameProbe::HotkeyField(int slot) const {
+    wxTextCtrl* MainFrame::*const fields[] = {
+        &MainFrame::recordHotkeyField, &MainFrame::playHotkeyField,    &MainFrame::pauseHotkeyField,
+        &MainFrame::stopHotkeyField,   &MainFrame::restartHotkeyField, &MainFrame::loopHotkeyField,
+    };
+    return *(frame.*fields[slot - CMD_RECORD]);
+}
+
+std::vector<std::string> Entries(const wxChoice& choice) {
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < choice.GetCount(); ++i) {
+        entries.push_back(choice.GetString(i).utf8_string());
+    }
+    return entries;
+}
+
+std::string Selection(const wxChoice& choice) {
+    const int index = choice.GetSelection();
+    return index == wxNOT_FOUND ? std::string() : choice.GetString(index).utf8_string();
+}
+
+std::vector<std::vector<std::string>> TableRows(const wxDataViewCtrl& table) {
+    const auto* model = static_cast<const wxDataViewVirtualListModel*>(table.GetModel());
+    std::vector<std::vector<std::string>> rows;
+    for (unsigned row = 0; row < model->GetCount(); ++row) {
+        std::vector<std::string> cells;
+        for (unsigned column = 0; column < table.GetColumnCount(); ++column) {
+            wxVariant value;
+            model->GetValueByRow(value, row, column);
+            cells.push_back(value.GetString().utf8_string());
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+void MainFrameTest::SetUp() {
+    char pattern[] = "/tmp/tapwright-gui-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    roaming = pattern;
+    setenv("XDG_CONFIG_HOME", pattern, 1);
+}
+
+void MainFrameTest::TearDown() {
+    Close();
+    std::error_code ignored;
+    std::filesystem::permissions(roaming, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(roaming, ignored);
+}
+
+MainFrame& MainFrameTest::Open() {
+    frame = new MainFrame(os, dialogs);
+    probe.emplace(MainFrameProbe{*frame});
+    return *frame;
+}
+
+void MainFrameTest::Close() {
+    probe.reset();
+    delete frame;
+    frame = nullptr;
+}
+
+void MainFrameTest::Click(wxWindow& button) {
+    wxCommandEvent event(wxEVT_BUTTON, button.GetId());
+    event.SetEventObject(&button);
+    button.ProcessWindowEvent(event);
+}
+
+void MainFrameTest::ClickCommand(int id) {
+    wxWindow* button = frame->FindWindow(id);
+    ASSERT_NE(button, nullptr) << "no control with id " << id;
+    Click(*button);
+}
+
+void MainFrameTest::ToggleLoop() {
+    wxToggleButton& toggle = probe->LoopToggle();
+    toggle.SetValue(!toggle.GetValue());
+    wxCommandEvent event(wxEVT_TOGGLEBUTTON, toggle.GetId());
+    event.SetEventObject(&toggle);
+    event.SetInt(toggle.GetValue());
+    toggle.ProcessWindowEvent(event);
+}
+
+void MainFrameTest::Select(wxChoice& choice, const std::string& entry) {
+    const int index = choice.FindString(wxString::FromUTF8(entry), true);
+    ASSERT_NE(index, wxNOT_FOUND) << "no entry " << entry;
+    choice.SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice.GetId());
+    event.SetEventObject(&choice);
+    event.SetInt(index);
+    event.SetString(choice.GetString(index));
+    choice.ProcessWindowEvent(event);
+}
+
+bool MainFrameTest::PressKey(int keyCode, bool ctrl, bool alt, bool shift) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = keyCode;
+    event.SetControlDown(ctrl);
+    event.SetAltDown(alt);
+    event.SetShiftDown(shift);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+    return event.GetSkipped();
+}
+
+void MainFrameTest::PickTarget(const std::string& processName, const std::string& title) {
+    fake::Window window = fake::TopLevelWindow(kTargetOrigin, 640, 480);
+    window.processName = processName;
+    window.title = title;
+    os.SetWindow(kTarget, window);
+    wxWindow* pick = wxWindow::FindWindowByLabel("[ PICK WINDOW ]", frame);
+    ASSERT_NE(pick, nullptr);
+    Click(*pick);
+    MouseAt(platform::WM_LBUTTONDOWN, 10, 10);
+    MouseAt(platform::WM_LBUTTONUP, 10, 10);
+}
+
+void MainFrameTest::MouseAt(std::uint32_t message, int x, int y) {
+    os.SendMouseEvent(message, platform::Point{kTargetOrigin.x + x, kTargetOrigin.y + y});
+}
+
+std::filesystem::path MainFrameTest::ProfileDir(const std::string& profile) const {
+    return roaming / "TapwrightWx" / "Profiles" / std::filesystem::u8path(profile);
+}
+
+std::filesystem::path MainFrameTest::SequenceFile(const std::string& profile,
+                                                  const std::string& file) const {
+    return ProfileDir(profile) / "sequences" / std::filesystem::u8path(file + ".json");
+}
+
+std::string MainFrameTest::ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+// The real main window, built in-process on the X display of the environment, with a fake
+// operating system, scripted dialogs and a roaming folder of its own for every test.
+
+#include "app/Dialogs.h"
+#include "app/MainFrame.h"
+#include "tests/fake/FakeServices.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dataview.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Answers the window's dialogs from a script and keeps what they showed.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Message {
+        std::string text;
+        std::string caption;
+        bool operator==(const Message& other) const {
+            return text == other.text && caption == other.caption;
+        }
+    };
+    struct Prompt {
+        std::string prompt;
+        std::string caption;
+        std::string initialText;
+    };
+
+    // The next text dialog is answered with this text, or cancelled with nullopt.
+    void Answer(std::optional<std::string> text) { answers.push_back(std::move(text)); }
+    // The next confirmation is answered Yes (true) or No.
+    void Confirmation(bool yes) { confirmations.push_back(yes); }
+
+    std::vector<Message> messages;
+    std::vector<std::string> questions;
+    std::vector<Prompt> prompts;
+
+    void ShowMessage(const wxString& message, const wxString& caption) override;
+    bool Confirm(const wxString& question) override;
+    std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
+                                    const wxString& caption, const wxString& initialText) override;
+
+private:
+    std::deque<std::optional<std::string>> answers;
+    std::deque<bool> confirmations;
+};
+
+// Reaches the frame's state and controls, as a person sees them on the screen.
+struct MainFrameProbe {
+    MainFrame& frame;
+
+    const std::string& Profile() const { return frame.currentProfile; }
+    const std::string& SequenceName() const { return frame.currentSequenceName; }
+    const ProfileSettings& Settings() const { return frame.settings; }
+    const ClickSequence& Sequence() const { return frame.sequence; }
+    platform::WindowHandle Target() const { return frame.targetWindow; }
+    const Recorder& GetRecorder() const { return frame.recorder; }
+    const Player& GetPlayer() const { return frame.player; }
+    int CapturingSlot() const { return frame.capturingSlot; }
+
+    wxChoice& ProfileChoice() const { return *frame.profileChoice; }
+    wxChoice& SequenceChoice() const { return *frame.sequenceChoice; }
+    wxButton& ProfileNew() const { return *frame.profileNewButton; }
+    wxButton& ProfileRename() const { return *frame.profileRenameButton; }
+    wxButton& ProfileDelete() const { return *frame.profileDeleteButton; }
+    wxButton& SequenceNew() const { return *frame.sequenceNewButton; }
+    wxButton& SequenceRename() const { return *frame.sequenceRenameButton; }
+    wxButton& SequenceDelete() const { return *frame.sequenceDeleteButton; }
+    wxDataViewCtrl& Table() const { return *frame.actionTable; }
+    wxStaticText& TargetLabel() const { return *frame.targetLabel; }
+    wxStaticText& LoopStatus() const { return *frame.loopStatusLabel; }
+    wxToggleButton& LoopToggle() const { return *frame.loopToggle; }
+    // The hotkey field of command slot 1 to 6.
+    wxTextCtrl& HotkeyField(int slot) const;
+};
+
+// The items of a selector and the text of its selection ("" when none).
+std::vector<std::string> Entries(const wxChoice& choice);
+std::string Selection(const wxChoice& choice);
+// The table's rows, as the five cell texts each.
+std::vector<std::vector<std::string>> TableRows(const wxDataViewCtrl& table);
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the window as the program does at start-up.
+    MainFrame& Open();
+    void Close();
+
+    // A person's actions on the window.
+    void Click(wxWindow& button);
+    void ClickCommand(int id);
+    void ToggleLoop();
+    void Select(wxChoice& choice, const std::string& entry);
+    // A key press as the frame sees it first; returns whether the key went on to the focus.
+    bool PressKey(int keyCode, bool ctrl = false, bool alt = false, bool shift = false);
+
+    // A target window of the fake system, picked with "[ PICK WINDOW ]".
+    void PickTarget(const std::string& processName = "notepad.exe",
+                    const std::string& title = "Untitled - Notepad");
+    // Mouse events over the picked target, in its client coordinates.
+    void MouseAt(std::uint32_t message, int x, int y);
+
+    std::filesystem::path Roaming() const { return roaming; }
+    std::filesystem::path ProfileDir(const std::string& profile) const;
+    std::filesystem::path SequenceFile(const std::string& profile, const std::string& file) const;
+    static std::string ReadFile(const std::filesystem::path& file);
+
+    fake::FakeServices os;
+    ScriptedDialogs dialogs;
+    MainFrame* frame = nullptr;
+    std::optional<MainFrameProbe> probe;
+
+    static constexpr platform::WindowHandle kTarget = 0x5001;
+    static constexpr platform::Point kTargetOrigin{200, 150};
+
+private:
+    std::filesystem::path roaming;
+};
+
+extern const char* const kDefaultProfileJson;
+extern const char* const kEmptyFirstSequenceJson;

@@ -1,0 +1,314 @@
+#include "tests/gui/GuiTestSupport.h"
+
+#include "storage/Storage.h"
+
+#include <fstream>
+
+namespace {
+
+using Names = std::vector<std::string>;
+using Message = ScriptedDialogs::Message;
+
+class ProfileManagementTest : public MainFrameTest {
+protected:
+    void ExpectCurrent(const std::string& profile, const std::string& sequenceName) {
+        EXPECT_EQ(probe->Profile(), profile);
+        EXPECT_EQ(probe->SequenceName(), sequenceName);
+        EXPECT_EQ(Selection(probe->ProfileChoice()), profile);
+        EXPECT_EQ(Selection(probe->SequenceChoice()), sequenceName);
+        std::string configProfile, configSequence;
+        ASSERT_TRUE(Storage::LoadGlobalConfig(configProfile, configSequence));
+        EXPECT_EQ(configProfile, profile);
+        EXPECT_EQ(configSequence, sequenceName);
+    }
+
+    static void StoreSequence(const std::string& profile, const std::string& name,
+                              std::size_t actions) {
+        ClickSequence sequence;
+        sequence.name = name;
+        sequence.actions.resize(actions);
+        ASSERT_TRUE(Storage::SaveSequence(profile, sequence));
+    }
+
+    // Starts a recording over the picked target and records one move.
+    void RecordOneMove() {
+        PickTarget();
+        ClickCommand(CMD_RECORD);
+        os.Advance(fake::Ms(30));
+        MouseAt(platform::WM_MOUSEMOVE, 3, 4);
+    }
+};
+
+TEST_F(ProfileManagementTest, NewProfileBecomesCurrentWithItsFirstSequence) {
+    Open();
+    dialogs.Answer("Work");
+    Click(probe->ProfileNew());
+    ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0].caption, "New Profile");
+    EXPECT_EQ(dialogs.prompts[0].prompt, "Enter new profile name:");
+    EXPECT_EQ(dialogs.prompts[0].initialText, "");
+    ExpectCurrent("Work", "Sequence 1");
+    EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default", "Work"}));
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Sequence 1"}));
+    EXPECT_EQ(ReadFile(ProfileDir("Work") / "profile.json"), kDefaultProfileJson);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ProfileManagementTest, NewProfileRefusesEmptyAndExistingNames) {
+    Open();
+    for (const char* name : {"", "Default", "Def:ault"}) {
+        SCOPED_TRACE(name);
+        dialogs.messages.clear();
+        dialogs.Answer(std::string(name));
+        Click(probe->ProfileNew());
+        EXPECT_EQ(dialogs.messages,
+                  (std::vector<Message>{{"Invalid name or profile already exists.", "Message"}}));
+        EXPECT_EQ(probe->Profile(), "Default");
+        EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default"}));
+    }
+    EXPECT_EQ(ReadFile(ProfileDir("Default") / "profile.json"), kDefaultProfileJson);
+}
+
+TEST_F(ProfileManagementTest, CancelledDialogsChangeNothing) {
+    Open();
+    for (wxButton* button : {&probe->ProfileNew(), &probe->ProfileRename(), &probe->SequenceNew(),
+                             &probe->SequenceRename()}) {
+        dialogs.Answer(std::nullopt);
+        Click(*button);
+    }
+    dialogs.Confirmation(false);
+    Click(probe->ProfileDelete());
+    dialogs.Confirmation(false);
+    Click(probe->SequenceDelete());
+    EXPECT_EQ(probe->Profile(), "Default");
+    EXPECT_EQ(probe->SequenceName(), "Sequence 1");
+    EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default"}));
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Sequence 1"}));
+    EXPECT_FALSE(std::filesystem::exists(Roaming() / "TapwrightWx" / "config.json"));
+    EXPECT_TRUE(std::filesystem::exists(SequenceFile("Default", "Sequence 1")));
+    EXPECT_EQ(dialogs.questions, (Names{"Delete profile?", "Delete sequence?"}));
+}
+
+TEST_F(ProfileManagementTest, NamesChangedBySanitisingAreMadeCurrentAsStored) {
+    Open();
+    dialogs.Answer("a:b");
+    Click(probe->ProfileNew());
+    ExpectCurrent("ab", "Sequence 1");
+    dialogs.Answer("x?y");
+    Click(probe->SequenceNew());
+    ExpectCurrent("ab", "xy");
+    EXPECT_EQ(probe->Sequence().name, "x?y");
+    dialogs.Answer("c|d");
+    Click(probe->ProfileRename());
+    ExpectCurrent("cd", "Sequence 1");
+    dialogs.Answer("s*t");
+    Click(probe->SequenceRename());
+    ExpectCurrent("cd", "st");
+}
+
+TEST_F(ProfileManagementTest, NonAsciiNamesSurviveBothWays) {
+    const std::string profile = u8"B\u00fcro";
+    const std::string sequence = u8"\u00dcbung \u2795";
+    Open();
+    dialogs.Answer(profile);
+    Click(probe->ProfileNew());
+    dialogs.Answer(sequence);
+    Click(probe->SequenceNew());
+    ExpectCurrent(profile, sequence);
+    EXPECT_TRUE(std::filesystem::exists(SequenceFile(profile, sequence)));
+    EXPECT_EQ(probe->ProfileChoice().GetStringSelection(), wxString::FromUTF8(profile));
+}
+
+TEST_F(ProfileManagementTest, RenameProfileKeepsItsSequences) {
+    Open();
+    StoreSequence("Default", "Alpha", 2);
+    dialogs.Answer("Home");
+    Click(probe->ProfileRename());
+    EXPECT_EQ(dialogs.prompts.at(0).caption, "Rename Profile");
+    EXPECT_EQ(dialogs.prompts.at(0).prompt, "Enter new name:");
+    EXPECT_EQ(dialogs.prompts.at(0).initialText, "Default");
+    ExpectCurrent("Home", "Alpha");
+    EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Home"}));
+    EXPECT_EQ(TableRows(probe->Table()).size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(ProfileDir("Default")));
+}
+
+TEST_F(ProfileManagementTest, RenameProfileToItsOwnNameFails) {
+    Open();
+    dialogs.Answer("Default");
+    Click(probe->ProfileRename());
+    EXPECT_EQ(dialogs.messages, (std::vector<Message>{{"Failed to rename.", "Message"}}));
+    EXPECT_EQ(probe->Profile(), "Default");
+}
+
+TEST_F(ProfileManagementTest, DeleteProfileMakesTheFirstRemainingCurrent) {
+    ASSERT_TRUE(Storage::CreateProfile("Beta"));
+    ASSERT_TRUE(Storage::CreateProfile("Alpha"));
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Beta", "Sequence 1"));
+    Open();
+    ASSERT_EQ(probe->Profile(), "Beta");
+    dialogs.Confirmation(true);
+    Click(probe->ProfileDelete());
+    ExpectCurrent("Alpha", "Sequence 1");
+    EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Alpha"}));
+    EXPECT_FALSE(std::filesystem::exists(ProfileDir("Beta")));
+}
+
+TEST_F(ProfileManagementTest, DeletingTheOnlyProfileRecreatesDefault) {
+    Open();
+    StoreSequence("Default", "Kept", 1);
+    ToggleLoop();
+    dialogs.Confirmation(true);
+    Click(probe->ProfileDelete());
+    ExpectCurrent("Default", "Sequence 1");
+    EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default"}));
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Sequence 1"}));
+    EXPECT_EQ(ReadFile(ProfileDir("Default") / "profile.json"), kDefaultProfileJson);
+    EXPECT_FALSE(probe->LoopToggle().GetValue());
+}
+
+TEST_F(ProfileManagementTest, SelectingAProfileWithoutSequencesKeepsTheShownActions) {
+    StoreSequence("Default", "Sequence 1", 4);
+    std::filesystem::create_directories(ProfileDir("Empty"));
+    Open();
+    Select(probe->ProfileChoice(), "Empty");
+    EXPECT_EQ(probe->Profile(), "Empty");
+    EXPECT_EQ(probe->SequenceName(), "Sequence 1");
+    EXPECT_TRUE(Entries(probe->SequenceChoice()).empty());
+    EXPECT_EQ(Selection(probe->SequenceChoice()), "");
+    EXPECT_EQ(probe->Sequence().actions.size(), 4u);
+}
+
+TEST_F(ProfileManagementTest, NewSequenceBecomesCurrentAndEmpty) {
+    Open();
+    StoreSequence("Default", "Sequence 1", 3);
+    Select(probe->SequenceChoice(), "Sequence 1");
+    dialogs.Answer("Clicks");
+    Click(probe->SequenceNew());
+    EXPECT_EQ(dialogs.prompts.at(0).caption, "New Sequence");
+    EXPECT_EQ(dialogs.prompts.at(0).prompt, "Enter new sequence name:");
+    ExpectCurrent("Default", "Clicks");
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Clicks", "Sequence 1"}));
+    EXPECT_TRUE(TableRows(probe->Table()).empty());
+}
+
+TEST_F(ProfileManagementTest, NewSequenceRefusesTheNameOfAStoredOne) {
+    Open();
+    StoreSequence("Default", "Sequence 1", 3);
+    for (const char* name : {"Sequence 1", "Sequence: 1", "sequence 1"}) {
+        SCOPED_TRACE(name);
+        dialogs.messages.clear();
+        dialogs.Answer(std::string(name));
+        Click(probe->SequenceNew());
+        EXPECT_EQ(dialogs.messages, (std::vector<Message>{{"Invalid name.", "Message"}}));
+        EXPECT_EQ(probe->SequenceName(), "Sequence 1");
+    }
+    ClickSequence stored;
+    ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", stored));
+    EXPECT_EQ(stored.actions.size(), 3u);
+}
+
+TEST_F(ProfileManagementTest, RenameSequenceReloadsItUnderItsNewName) {
+    Open();
+    StoreSequence("Default", "Sequence 1", 2);
+    dialogs.Answer("Renamed");
+    Click(probe->SequenceRename());
+    EXPECT_EQ(dialogs.prompts.at(0).caption, "Rename");
+    EXPECT_EQ(dialogs.prompts.at(0).prompt, "Rename sequence:");
+    EXPECT_EQ(dialogs.prompts.at(0).initialText, "Sequence 1");
+    ExpectCurrent("Default", "Renamed");
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Renamed"}));
+    EXPECT_EQ(TableRows(probe->Table()).size(), 2u);
+
+    dialogs.Answer("Renamed");
+    Click(probe->SequenceRename());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(probe->SequenceName(), "Renamed");
+}
+
+TEST_F(ProfileManagementTest, DeleteSequenceMakesTheFirstRemainingCurrent) {
+    StoreSequence("Default", "Zeta", 5);
+    StoreSequence("Default", "Alpha", 1);
+    Open();
+    Select(probe->SequenceChoice(), "Zeta");
+    dialogs.Confirmation(true);
+    Click(probe->SequenceDelete());
+    ExpectCurrent("Default", "Alpha");
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Alpha"}));
+    EXPECT_EQ(TableRows(probe->Table()).size(), 1u);
+}
+
+TEST_F(ProfileManagementTest, DeletingTheOnlySequenceStoresAnEmptyFirstOne) {
+    Open();
+    StoreSequence("Default", "Sequence 1", 2);
+    Select(probe->SequenceChoice(), "Sequence 1");
+    dialogs.Confirmation(true);
+    Click(probe->SequenceDelete());
+    ExpectCurrent("Default", "Sequence 1");
+    EXPECT_EQ(ReadFile(SequenceFile("Default", "Sequence 1")), kEmptyFirstSequenceJson);
+    EXPECT_TRUE(TableRows(probe->Table()).empty());
+}
+
+TEST_F(ProfileManagementTest, SelectorMatchingIgnoresLetterCase) {
+    StoreSequence("Default", "Sequence 1", 0);
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Default", "SEQUENCE 1"));
+    Open();
+    EXPECT_EQ(Selection(probe->SequenceChoice()), "Sequence 1");
+}
+
+TEST_F(ProfileManagementTest, RecordingInProgressIsSavedBeforeEveryChange) {
+    const struct {
+        const char* change;
+        std::function<void()> act;
+    } changes[] = {
+        {"select sequence", [this] { Select(probe->SequenceChoice(), "Other"); }},
+        {"select profile", [this] { Select(probe->ProfileChoice(), "Second"); }},
+        {"new sequence",
+         [this] {
+             dialogs.Answer("Fresh");
+             Click(probe->SequenceNew());
+         }},
+        {"new profile",
+         [this] {
+             dialogs.Answer("Third");
+             Click(probe->ProfileNew());
+         }},
+        {"pick", [this] { PickTarget(); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        StoreSequence("Default", "Sequence 1", 0);
+        StoreSequence("Default", "Other", 2);
+        ASSERT_TRUE(Storage::CreateProfile("Second"));
+        Open();
+        RecordOneMove();
+        change.act();
+        EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+        ClickSequence first, other;
+        ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", first));
+        ASSERT_TRUE(Storage::LoadSequence("Default", "Other", other));
+        EXPECT_EQ(first.actions.size(), 1u);
+        EXPECT_EQ(other.actions.size(), 2u);
+        Close();
+        std::filesystem::remove_all(Roaming() / "TapwrightWx");
+    }
+}
+
+TEST_F(ProfileManagementTest, FileSystemErrorDuringAProfileSwitchLeavesTheStateAsItWas) {
+    ASSERT_TRUE(Storage::CreateProfile("Broken"));
+    Open();
+    StoreSequence("Default", "Sequence 1", 2);
+    Select(probe->SequenceChoice(), "Sequence 1");
+    // A file where the profile's sequences folder belongs: completing the profile fails.
+    std::filesystem::remove_all(ProfileDir("Broken") / "sequences");
+    std::ofstream(ProfileDir("Broken") / "sequences") << "blocked";
+    Select(probe->ProfileChoice(), "Broken");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Error");
+    EXPECT_EQ(probe->Profile(), "Default");
+    EXPECT_EQ(Selection(probe->ProfileChoice()), "Default");
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Sequence 1"}));
+    EXPECT_EQ(TableRows(probe->Table()).size(), 2u);
+}
+
+} // namespace

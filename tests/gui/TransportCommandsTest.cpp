@@ -1,0 +1,219 @@
+#include "tests/gui/GuiTestSupport.h"
+
+#include "app/TargetName.h"
+#include "storage/Storage.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using platform::WM_LBUTTONDOWN;
+using platform::WM_LBUTTONUP;
+using platform::WM_MOUSEMOVE;
+
+class TransportTest : public MainFrameTest {
+protected:
+    // Records a move, then a left click, 20 ms apart, over the picked target.
+    void RecordThreeActions() {
+        os.Advance(fake::Ms(20));
+        MouseAt(WM_MOUSEMOVE, 5, 6);
+        os.Advance(fake::Ms(20));
+        MouseAt(WM_LBUTTONDOWN, 7, 8);
+        os.Advance(fake::Ms(20));
+        MouseAt(WM_LBUTTONUP, 7, 8);
+    }
+
+    ClickSequence Stored(const std::string& name = "Sequence 1") {
+        ClickSequence stored;
+        EXPECT_TRUE(Storage::LoadSequence(probe->Profile(), name, stored));
+        return stored;
+    }
+
+    void WaitForPlaybackEnd() {
+        for (int i = 0; i < 500 && probe->GetPlayer().IsPlaying(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(probe->GetPlayer().IsPlaying());
+    }
+};
+
+TEST_F(TransportTest, RecordWithoutTargetShowsTheNoTargetMessage) {
+    Open();
+    ClickCommand(CMD_RECORD);
+    frame->RouteHotkey(CMD_RECORD);
+    const ScriptedDialogs::Message expected{"Please pick a target window first.", "No Target"};
+    EXPECT_EQ(dialogs.messages, (std::vector<ScriptedDialogs::Message>{expected, expected}));
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+    EXPECT_FALSE(os.HookInstalled());
+}
+
+TEST_F(TransportTest, PickLabelsTheTargetWithItsShortName) {
+    Open();
+    PickTarget("VeryLongApplicationName.exe", "Main - Very Long Application");
+    EXPECT_EQ(probe->Target(), kTarget);
+    EXPECT_EQ(probe->TargetLabel().GetLabel(), "Target: VeryLongApplicationN...");
+    EXPECT_EQ(probe->TargetLabel().GetToolTipText(), "Main - Very Long Application");
+    EXPECT_FALSE(os.HookInstalled());
+}
+
+TEST_F(TransportTest, PickWithoutProcessNameFallsBackToTheTitle) {
+    Open();
+    PickTarget("", "Report.exe - Viewer");
+    EXPECT_EQ(probe->TargetLabel().GetLabel(), "Target: Report.exe - Viewer");
+}
+
+TEST(TargetDisplayName, ShortensProcessNames) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"notepad.exe", "notepad"},
+        {"NOTEPAD.EXE", "NOTEPAD"},
+        {"Setup.Exe", "Setup.Exe"},
+        {".exe", ".exe"},
+        {"VeryLongApplicationName.exe", "VeryLongApplicationN..."},
+        {"Exactly20BytesLong!!", "Exactly20BytesLong!!"},
+        // 22 bytes of two-byte characters: the cut at 20 falls between two of them.
+        {u8"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+         u8"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9..."},
+        // One byte more: byte 20 is the second half of a character, which is left out whole.
+        {u8"a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+         u8"a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TargetDisplayName(c.name), c.shown) << c.name;
+    }
+}
+
+TEST_F(TransportTest, RecordTwiceSavesTheRecordingAndFillsTheTable) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Recording);
+    RecordThreeActions();
+    EXPECT_TRUE(TableRows(probe->Table()).empty()); // the table does not grow live
+    ClickCommand(CMD_RECORD);
+
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+    EXPECT_FALSE(os.HookInstalled());
+    const std::vector<std::vector<std::string>> rows = {
+        {"0", "Move", "5", "6", "20"}, {"1", "Down", "7", "8", "20"}, {"2", "Up", "7", "8", "20"}};
+    EXPECT_EQ(TableRows(probe->Table()), rows);
+    EXPECT_EQ(Stored().actions.size(), 3u);
+    EXPECT_EQ(Stored().name, "Sequence 1");
+}
+
+TEST_F(TransportTest, StopAndRecordEndAPausedRecordingAndSaveIt) {
+    for (const int endingCommand : {CMD_STOP, CMD_RECORD}) {
+        SCOPED_TRACE(endingCommand);
+        Open();
+        PickTarget();
+        ClickCommand(CMD_RECORD);
+        RecordThreeActions();
+        ClickCommand(CMD_PAUSE);
+        EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Paused);
+        ClickCommand(endingCommand);
+        EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+        EXPECT_EQ(TableRows(probe->Table()).size(), 3u);
+        EXPECT_EQ(Stored().actions.size(), 3u);
+        Close();
+        std::filesystem::remove_all(Roaming() / "TapwrightWx");
+    }
+}
+
+TEST_F(TransportTest, PauseTogglesARecording) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    ClickCommand(CMD_PAUSE);
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Paused);
+    ClickCommand(CMD_PAUSE);
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Recording);
+}
+
+TEST_F(TransportTest, PlayAndRestartNeedATargetAndActions) {
+    Open();
+    ClickCommand(CMD_PLAY);
+    ClickCommand(CMD_RESTART);
+    PickTarget();
+    ClickCommand(CMD_PLAY); // the sequence is empty
+    EXPECT_FALSE(probe->GetPlayer().IsPlaying());
+    EXPECT_TRUE(os.Inputs().empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TransportTest, PlayReplaysTheRecordingIntoTheTarget) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    os.ClearJournal();
+    ClickCommand(CMD_PLAY);
+    WaitForPlaybackEnd();
+    EXPECT_EQ(os.Inputs().size(), 3u);
+}
+
+TEST_F(TransportTest, PausePausesAndResumesAPlayback) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    os.FreezeClock(true);
+    frame->RouteHotkey(CMD_PLAY);
+    ASSERT_TRUE(probe->GetPlayer().IsPlaying());
+    ClickCommand(CMD_PAUSE);
+    EXPECT_TRUE(probe->GetPlayer().IsPaused());
+    ClickCommand(CMD_PAUSE);
+    EXPECT_FALSE(probe->GetPlayer().IsPaused());
+    ClickCommand(CMD_STOP);
+    EXPECT_FALSE(probe->GetPlayer().IsPlaying());
+}
+
+TEST_F(TransportTest, LoopToggleShowsAndSavesTheFlag) {
+    Open();
+    ToggleLoop();
+    EXPECT_TRUE(probe->Settings().loop);
+    EXPECT_EQ(probe->LoopStatus().GetLabel(), "Loop: Active");
+    EXPECT_NE(ReadFile(ProfileDir("Default") / "profile.json").find("\"loop\": true"),
+              std::string::npos);
+    ToggleLoop();
+    EXPECT_FALSE(probe->Settings().loop);
+    EXPECT_EQ(probe->LoopStatus().GetLabel(), "Loop: Inactive");
+    EXPECT_EQ(ReadFile(ProfileDir("Default") / "profile.json"), kDefaultProfileJson);
+}
+
+TEST_F(TransportTest, LoopHotkeyFlipsTheToggle) {
+    Open();
+    frame->RouteHotkey(CMD_LOOP);
+    EXPECT_TRUE(probe->LoopToggle().GetValue());
+    EXPECT_EQ(probe->LoopStatus().GetLabel(), "Loop: Active");
+    ProfileSettings saved;
+    ASSERT_TRUE(Storage::LoadProfileSettings("Default", saved));
+    EXPECT_TRUE(saved.loop);
+    frame->RouteHotkey(CMD_LOOP);
+    EXPECT_FALSE(probe->LoopToggle().GetValue());
+    EXPECT_EQ(probe->LoopStatus().GetLabel(), "Loop: Inactive");
+}
+
+TEST_F(TransportTest, RecordingThatCannotBeSavedIsReportedAndKeptInTheTable) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    // The sequences folder becomes a file: the save raises a file-system error.
+    const std::filesystem::path sequences = ProfileDir("Default") / "sequences";
+    std::filesystem::remove_all(sequences);
+    std::ofstream(sequences) << "blocked";
+    ClickCommand(CMD_STOP);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Error");
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+    EXPECT_EQ(TableRows(probe->Table()).size(), 3u);
+    EXPECT_EQ(probe->Sequence().actions.size(), 3u);
+}
+
+} // namespace
