@@ -1,0 +1,110 @@
+// Time to refresh the action table with a long recording, on a shown window: the refresh call
+// itself, then the toolkit's work until it is idle again (layout, drawing the visible rows).
+// For comparison, the same rows appended one by one to a list-store table.
+//
+// Usage: table_refresh_bench [actions]   (needs an X display)
+
+#include "app/ActionTable.h"
+
+#include <wx/app.h>
+#include <wx/dataview.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+void RunUntilIdle() {
+    while (wxTheApp->Pending()) {
+        wxTheApp->Dispatch();
+    }
+    while (wxTheApp->ProcessIdle()) {
+        while (wxTheApp->Pending()) {
+            wxTheApp->Dispatch();
+        }
+    }
+}
+
+// Prints the time of `refresh` and of the toolkit's work after it.
+void Measure(const char* what, const std::function<void()>& refresh) {
+    const Clock::time_point start = Clock::now();
+    refresh();
+    const Clock::time_point refreshed = Clock::now();
+    RunUntilIdle();
+    const Clock::time_point idle = Clock::now();
+    std::printf("%-34s refresh %9.1f ms, until idle %9.1f ms\n", what,
+                Milliseconds(refreshed - start), Milliseconds(idle - refreshed));
+}
+
+std::vector<MouseAction> Recording(std::size_t count) {
+    std::vector<MouseAction> actions(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        actions[i].type =
+            static_cast<std::int32_t>(i % 3 == 0 ? ActionType::Click : ActionType::Move);
+        actions[i].x = static_cast<std::int32_t>(i % 1920);
+        actions[i].y = static_cast<std::int32_t>(i % 1080);
+        actions[i].delayMs = static_cast<std::int32_t>(i % 17);
+        actions[i].down = i % 2 == 0;
+    }
+    return actions;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "cannot initialise the toolkit: is DISPLAY an X server?\n");
+        return 1;
+    }
+    const std::vector<MouseAction> actions = Recording(count);
+    std::printf("%zu actions\n", count);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 860));
+    auto* table = new wxDataViewCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxDV_ROW_LINES | wxDV_SINGLE);
+    ActionTableModel* model = AttachActionTable(*table);
+    frame->Show();
+    RunUntilIdle();
+    for (int run = 1; run <= 3; ++run) {
+        Measure("virtual model, long sequence", [&] { model->Show(actions); });
+    }
+    Measure("virtual model, back to empty", [&] { model->Show({}); });
+    frame->Destroy();
+
+    auto* listFrame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 860));
+    auto* list = new wxDataViewListCtrl(listFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxDV_ROW_LINES);
+    for (const char* title : {"#", "Action", "X", "Y", "Delay"}) {
+        list->AppendTextColumn(title);
+    }
+    listFrame->Show();
+    RunUntilIdle();
+    Measure("list store, one row per action", [&] {
+        list->DeleteAllItems();
+        wxVector<wxVariant> row(5);
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            for (unsigned column = 0; column < 5; ++column) {
+                row[column] =
+                    ActionTableModel::CellText(actions[i], static_cast<unsigned>(i), column);
+            }
+            list->AppendItem(row);
+        }
+    });
+    listFrame->Destroy();
+    RunUntilIdle();
+    wxEntryCleanup();
+    return 0;
+}
