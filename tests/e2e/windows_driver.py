@@ -5,6 +5,7 @@ the X server, which Wine takes as real input."""
 import fcntl
 import shutil
 import subprocess
+import tempfile
 from pathlib import Path
 
 from fixture import TITLE, TargetProcess
@@ -102,9 +103,13 @@ class WindowsDriver:
         self.runs = 0
 
     def helper(self, *args):
-        return subprocess.run(["wine", str(self.bin / "list_windows.exe"), *map(str, args)],
-                              env=self.env, check=True, capture_output=True, text=True,
-                              encoding="utf-8", errors="replace").stdout
+        # Output goes through a file: the wineserver and other daemons that a Wine process
+        # may start inherit its handles, and a pipe would never reach its end.
+        with tempfile.TemporaryFile() as out:
+            subprocess.run(["wine", str(self.bin / "list_windows.exe"), *map(str, args)],
+                           env=self.env, check=True, stdout=out, stderr=subprocess.DEVNULL)
+            out.seek(0)
+            return out.read().decode("utf-8", errors="replace")
 
     def _records(self, *args):
         return [WindowRecord(line) for line in self.helper(*args).splitlines() if line]
