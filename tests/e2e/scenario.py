@@ -33,6 +33,7 @@ JSON_BUTTONS = {0: "left", 1: "right", 2: "middle"}
 
 TARGET_AT = (600, 100)
 TARGET_MOVED_TO = (700, 300)
+PROGRAM_AT = (10, 30)  # room for the frame above and to the left
 PARKING_SPOT = (1200, 980)  # outside every window, so no stray move is recorded
 
 
@@ -113,7 +114,7 @@ class Scenario:
         self.driver.start_app()
         self.wait_control("button", "[ PICK WINDOW ]", 30)
         window = wait_until("the main X window", self.driver.main_window_id, 10)
-        self.x.move_window(window, 0, 0)
+        self.x.move_window(window, *PROGRAM_AT)
 
     def click(self, control):
         self.x.click(*control.center)

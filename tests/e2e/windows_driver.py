@@ -155,7 +155,9 @@ class WindowsDriver:
         return windows[0] if windows else None
 
     def screenshot(self, path):
-        self.session.screenshot(wait_until("the main X window", self.main_window_id, 10), path)
+        # Wine draws the frame itself, inside the window's rectangle.
+        window = wait_until("the main window", lambda: self._top_level(MAIN_TITLE), 10)
+        self.session.screenshot_area(window.left, window.top, window.right, window.bottom, path)
 
     def close_app(self):
         self.session.close_window(wait_until("the main X window", self.main_window_id, 10))

@@ -255,8 +255,16 @@ class XSession:
         self.key("alt+F4")
 
     def screenshot(self, window, path):
+        """The window with its frame."""
         subprocess.run(["import", "-window", str(window), "-frame", str(path)], env=self.env,
                        check=True, capture_output=True)
+
+    def screenshot_area(self, left, top, right, bottom, path):
+        """A rectangle of the screen, clipped to it."""
+        left, top = max(left, 0), max(top, 0)
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(path)],
+                       env=self.env, check=True, capture_output=True)
 
     def close(self):
         if hasattr(self, "server_times"):
