@@ -1,5 +1,9 @@
 #pragma once
 
+// Before any toolkit header: wxMSW's <wx/app.h> brings in <windows.h>, whose macros of the
+// same names would hide the seam's constants.
+#include "platform/Platform.h"
+
 #include <wx/app.h>
 
 class App : public wxApp {
