@@ -25,7 +25,7 @@ void UseCompactControls() {
 #ifdef __WXGTK__
     // GTK themes pad buttons and entries for touch: six command rows would not fit in 860
     // pixels, and a 28-pixel button would have no room left for its label.
-    static GtkCssProvider* provider = [] {
+    static const bool installed = [] {
         GtkCssProvider* css = gtk_css_provider_new();
         gtk_css_provider_load_from_data(
             css,
@@ -34,8 +34,9 @@ void UseCompactControls() {
             -1, nullptr);
         gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        return css;
+        g_object_unref(css);
+        return true;
     }();
-    static_cast<void>(provider);
+    static_cast<void>(installed);
 #endif
 }

@@ -123,8 +123,8 @@ void MainFrameTest::TearDown() {
     std::filesystem::remove_all(roaming, ignored);
 }
 
-MainFrame& MainFrameTest::Open() {
-    frame = new MainFrame(os, dialogs);
+MainFrame& MainFrameTest::Open(platform::Services* system) {
+    frame = new MainFrame(system != nullptr ? *system : os, dialogs);
     probe.emplace(MainFrameProbe{*frame});
     return *frame;
 }

@@ -96,8 +96,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds the window as the program does at start-up.
-    MainFrame& Open();
+    // Builds the window as the program does at start-up, on the fake system unless told.
+    MainFrame& Open(platform::Services* system = nullptr);
     void Close();
 
     // A person's actions on the window.
