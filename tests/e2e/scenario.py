@@ -116,6 +116,12 @@ class Scenario:
         window = wait_until("the main X window", self.driver.main_window_id, 10)
         self.x.move_window(window, *PROGRAM_AT)
 
+    def loop_toggle(self):
+        """wxMSW draws a coloured toggle button itself, and then it is a plain button to the
+        system, without a pressed state."""
+        return next((c for c in self.driver.controls() if c.kind in ("toggle", "button") and
+                     c.name == "[ LOOP ]"), None) or self.control("toggle", "[ LOOP ]")
+
     def click(self, control):
         self.x.click(*control.center)
 
@@ -304,7 +310,10 @@ class Scenario:
         check(len(self.recorded) == len(real) and all(map(Event.same_action, self.recorded, real)),
               "recorded actions differ from the events the fixture saw:\n" +
               "\n".join(f"{r}  |  {e}" for r, e in zip(self.recorded, real)))
-        errors = [abs(r.t - (e.t - p.t)) for r, e, p in zip(self.recorded[1:], real[1:], real)]
+        errors = [r.t - (e.t - p.t) for r, e, p in zip(self.recorded[1:], real[1:], real)]
+        self.report.note("recorded delay minus real gap, ms: " +
+                         " ".join(f"{x:+.0f}" for x in errors))
+        errors = [abs(x) for x in errors]
         self.report.note(f"{len(self.recorded)} actions recorded in client coordinates; "
                          f"delay error vs real gaps: max {max(errors):.2f} ms, "
                          f"mean {sum(errors) / len(errors):.2f} ms")
@@ -324,7 +333,10 @@ class Scenario:
         check(len(played) == len(self.recorded) and
               all(map(Event.same_action, played, self.recorded)),
               f"{label}: the fixture received\n" + "\n".join(map(str, played)))
-        errors = [abs((e.t - p.t) - r.t) for e, p, r in zip(played[1:], played, self.recorded[1:])]
+        errors = [(e.t - p.t) - r.t for e, p, r in zip(played[1:], played, self.recorded[1:])]
+        self.report.note(f"{label}: gap minus recorded delay, ms: " +
+                         " ".join(f"{x:+.0f}" for x in errors))
+        errors = [abs(x) for x in errors]
         check(max(errors) <= TOLERANCE_MS, f"{label}: gaps differ from the recorded delays: " +
               ", ".join(f"{e.t - p.t:.1f} vs {r.t}" for e, p, r in
                         zip(played[1:], played, self.recorded[1:])))
@@ -349,10 +361,11 @@ class Scenario:
 
     def loop_and_stop(self):
         self.report.stage("5. loop on, F9, two passes, F10 during the third")
-        self.click(self.control("toggle", "[ LOOP ]"))
+        self.click(self.loop_toggle())
         wait_until("'Loop: Active'", lambda: any(
             c.kind == "label" and c.name == "Loop: Active" for c in self.driver.controls()), 10)
-        check(self.control("toggle", "[ LOOP ]").checked, "the loop toggle is not pressed")
+        toggle = self.loop_toggle()
+        check(toggle.kind != "toggle" or toggle.checked, "the loop toggle is not pressed")
         check(self.settings("Default")["loop"] is True, "the loop flag was not saved")
         self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
         before = len(self.target.logged())
