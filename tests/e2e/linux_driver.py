@@ -43,8 +43,6 @@ def _control(accessible, kind):
         menus = [accessible.get_child_at_index(i) for i in range(accessible.get_child_count())]
         items = tuple(m.get_child_at_index(j).get_name() for m in menus
                       for j in range(m.get_child_count()))
-    elif kind == "button":
-        name = name.replace("_", "")
     return Control(kind, name, box.x, box.y, box.width, box.height,
                    checked=states.contains(Atspi.StateType.CHECKED), items=items)
 

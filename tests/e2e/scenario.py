@@ -5,7 +5,6 @@ finds the controls and starts the programs; everything else is the same."""
 import json
 import time
 from dataclasses import dataclass
-from pathlib import Path
 
 from fixture import Event
 from xsession import wait_until
