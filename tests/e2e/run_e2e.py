@@ -45,9 +45,10 @@ def missing_programs(args):
     return [name for name, path in needed.items() if not path or not Path(path).is_file()]
 
 
-def ensure_session_bus():
-    """AT-SPI lives on the D-Bus session bus: run inside a private one."""
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+def ensure_private_session_bus():
+    """AT-SPI lives on the D-Bus session bus: run inside a private one, never the user's."""
+    if os.environ.get("TAPWRIGHT_E2E_PRIVATE_BUS") != "1":
+        os.environ["TAPWRIGHT_E2E_PRIVATE_BUS"] = "1"
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable, *sys.argv])
 
 
@@ -72,7 +73,7 @@ def main():
         print("skipped: not built: " + ", ".join(missing))
         return SKIP
     if args.platform == "linux":
-        ensure_session_bus()
+        ensure_private_session_bus()
 
     from scenario import Scenario
     from xsession import XSession
