@@ -85,6 +85,7 @@ void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence) {
     if (os.IsWindow(window)) {
         Activate(window);
     }
+    due = os.Now();
     HeldButtons held{};
     while (PlayPass(window, sequence, held) && looping.load() && !stopRequested.load()) {
     }
@@ -124,9 +125,13 @@ bool Player::PlayAction(platform::WindowHandle window, const MouseAction& action
     if (stopRequested.load()) {
         return false;
     }
-    if (action.delayMs > 0 &&
-        !SleepUnlessStopped(os.Now() + std::chrono::milliseconds(action.delayMs))) {
-        return false;
+    if (action.delayMs > 0) {
+        // Delays count from when the previous action was due, not from when its input was
+        // done, so slow input calls or a late wake-up do not stretch the following gaps.
+        due += std::chrono::milliseconds(action.delayMs);
+        if (!SleepUnlessStopped(due)) {
+            return false;
+        }
     }
     WaitWhilePaused();
     if (stopRequested.load()) {
@@ -175,9 +180,14 @@ void Player::ReleaseButtons(HeldButtons& held) {
 }
 
 void Player::WaitWhilePaused() {
+    if (!paused.load()) {
+        return;
+    }
     while (paused.load() && !stopRequested.load()) {
         os.SleepUntil(os.Now() + kSlice);
     }
+    // The time spent paused does not count against the following delays.
+    due = os.Now();
 }
 
 // Sleeps in slices so that Stop never waits out a long delay. False when stopped first.

@@ -57,4 +57,6 @@ private:
     std::atomic<bool> looping{false};
     std::thread thread;
     std::function<void()> onFinished;
+    // Playback thread only: when the action just performed was due.
+    platform::Clock::time_point due{};
 };
