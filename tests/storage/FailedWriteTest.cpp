@@ -13,8 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using storage_test::ReadBytes;
-using storage_test::ScopedEnv;
-using storage_test::TempFolder;
+using storage_test::StorageTest;
 
 struct Save {
     const char* what;
@@ -22,7 +21,7 @@ struct Save {
     std::function<bool()> save;
 };
 
-class FailedWrite : public ::testing::Test {
+class FailedWrite : public StorageTest {
 protected:
     void TearDown() override {
         // Folders made read-only get their rights back, so that the scratch folder can go.
@@ -31,7 +30,7 @@ protected:
             fs::permissions(save.file.parent_path(), fs::perms::owner_all, absent);
         }
         if (mounted) {
-            ::umount2(roamingFolder.c_str(), MNT_DETACH);
+            ::umount2(roaming.Path().c_str(), MNT_DETACH);
         }
     }
 
@@ -56,12 +55,8 @@ protected:
         }
     }
 
-    TempFolder temp;
-    const fs::path roamingFolder = temp.Path();
-    ScopedEnv roaming{"XDG_CONFIG_HOME", roamingFolder.c_str()};
     bool mounted = false;
-    const fs::path appDir = roamingFolder / "TapwrightWx";
-    const fs::path workDir = appDir / "Profiles" / "Work";
+    const fs::path workDir = profilesDir / "Work";
     // Each save writes content that differs from the first version.
     const std::vector<Save> saves = {
         {"sequence", workDir / "sequences" / "Sequence 1.json",
@@ -76,12 +71,12 @@ protected:
 };
 
 TEST_F(FailedWrite, AFullFileSystemKeepsThePreviousFiles) {
-    if (::mount("tmpfs", roamingFolder.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    if (::mount("tmpfs", roaming.Path().c_str(), "tmpfs", 0, "size=16k") != 0) {
         GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
     }
     mounted = true;
     const std::vector<std::string> before = WriteFirstVersions();
-    std::ofstream filler(roamingFolder / "filler", std::ios::binary);
+    std::ofstream filler(roaming.Path() / "filler", std::ios::binary);
     const std::string block(512, 'f');
     for (int i = 0; i < 1000 && filler; ++i) {
         filler.write(block.data(), static_cast<std::streamsize>(block.size()));

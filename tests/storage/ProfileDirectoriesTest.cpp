@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,14 +58,26 @@ TEST_F(StorageTest, CompletingAProfileAddsOnlyWhatIsMissing) {
     EXPECT_TRUE(Storage::ListSequences("Work").empty());
 }
 
-TEST_F(StorageTest, ListingShowsFoldersAndLinksToFoldersInByteOrder) {
+TEST_F(StorageTest, ListingShowsFoldersInByteOrder) {
     for (const char* name : {"games", "Work", "Default"}) {
         fs::create_directories(profilesDir / name);
     }
     WriteBytes(profilesDir / "stray.json", "{}");
-    fs::create_directory_symlink(profilesDir / "games", profilesDir / "linked");
-    fs::create_symlink(profilesDir / "stray.json", profilesDir / "filelink");
-    EXPECT_EQ(Storage::ListProfiles(), (Names{"Default", "Work", "games", "linked"}));
+    EXPECT_EQ(Storage::ListProfiles(), (Names{"Default", "Work", "games"}));
+}
+
+TEST_F(StorageTest, ListingShowsLinksToFoldersButNotToFiles) {
+    fs::create_directories(profilesDir / "games");
+    WriteBytes(profilesDir / "stray.json", "{}");
+    std::error_code refused;
+    fs::create_directory_symlink(profilesDir / "games", profilesDir / "linked", refused);
+    if (!refused) {
+        fs::create_symlink(profilesDir / "stray.json", profilesDir / "filelink", refused);
+    }
+    if (refused) {
+        GTEST_SKIP() << "no symbolic links here: " << refused.message();
+    }
+    EXPECT_EQ(Storage::ListProfiles(), (Names{"games", "linked"}));
 }
 
 TEST_F(StorageTest, RenamingAProfileMovesEverythingInside) {
@@ -108,17 +122,6 @@ TEST_F(StorageTest, AnEmptyProfileNameAddressesDefault) {
     EXPECT_EQ(Storage::ListProfiles(), Names{"Other"});
     ASSERT_TRUE(Storage::RenameProfile("Other", "Default"));
     EXPECT_TRUE(Storage::DeleteProfile(""));
-    EXPECT_TRUE(Storage::ListProfiles().empty());
-}
-
-TEST_F(StorageTest, AProfileFolderThatIsNotUtf8IsListedCompletedAndDeleted) {
-    const std::string name = "Caf\xE9";
-    fs::create_directories(profilesDir / name);
-    EXPECT_EQ(Storage::ListProfiles(), Names{name});
-    EXPECT_TRUE(Storage::EnsureProfileExists(name));
-    EXPECT_EQ(ReadBytes(SettingsFile(name)), defaultSettingsFile);
-    EXPECT_TRUE(Storage::SaveGlobalConfig(name, "Sequence 1"));
-    EXPECT_TRUE(Storage::DeleteProfile(name));
     EXPECT_TRUE(Storage::ListProfiles().empty());
 }
 

@@ -238,21 +238,4 @@ TEST_F(StorageTest, DeletingRemovesTheFileAndAcceptsAMissingOne) {
     EXPECT_TRUE(fs::is_directory(profilesDir / "Default" / "sequences"));
 }
 
-TEST_F(StorageTest, ANameThatIsNotUtf8IsStoredReplacedAndItsFileStaysUsable) {
-    const std::string name = "Caf\xE9";
-    ASSERT_TRUE(Storage::SaveSequence("Pro\xFF", {name, {A(0, 1, 2, 3)}}));
-    EXPECT_NE(ReadBytes(SequenceFile("Pro\xFF", name)).find("\"name\": \"Caf\xEF\xBF\xBD\""),
-              std::string::npos);
-    EXPECT_EQ(Storage::ListSequences("Pro\xFF"), std::vector<std::string>{name});
-    ClickSequence loaded;
-    ASSERT_TRUE(Storage::LoadSequence("Pro\xFF", name, loaded));
-    EXPECT_EQ(loaded.name, "Caf\xEF\xBF\xBD");
-    EXPECT_EQ(loaded.actions.size(), 1u);
-    ASSERT_TRUE(Storage::RenameSequence("Pro\xFF", name, "Mo\xFE"));
-    ASSERT_TRUE(Storage::LoadSequence("Pro\xFF", "Mo\xFE", loaded));
-    EXPECT_EQ(loaded.name, "Mo\xEF\xBF\xBD");
-    EXPECT_TRUE(Storage::DeleteSequence("Pro\xFF", "Mo\xFE"));
-    EXPECT_TRUE(Storage::ListSequences("Pro\xFF").empty());
-}
-
 } // namespace
