@@ -1,6 +1,7 @@
 """Drives the Linux program as a person's assistive tools would: controls are found in the
 accessibility tree (AT-SPI), and input goes through the X server."""
 
+import os
 import subprocess
 from pathlib import Path
 
@@ -128,7 +129,16 @@ class LinuxDriver:
         self.app = None
         self.target = None
         self.runs = 0
+        # libatspi finds the accessibility bus through the root window of $DISPLAY: it must be
+        # the private server's, not one that another session's bus address was left on.
+        os.environ["DISPLAY"] = session.display
+        # Bring the accessibility bus and its registry up before the program starts: a program
+        # that registers while the registry is still starting may never be listed.
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                        "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                       check=True, stdout=subprocess.DEVNULL)
         Atspi.init()
+        Atspi.get_desktop(0).get_child_count()
 
     def start_target(self, x, y):
         self.target = X11Target(self.session, self.fixture, self.workdir / "target.log", x, y)
