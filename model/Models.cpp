@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 std::string MouseAction::ToString() const {
-    const std::string point =
-        "(" + std::to_string(x) + "," + std::to_string(y) + ") dt=" + std::to_string(delayMs) + "ms";
+    const std::string point = "(" + std::to_string(x) + "," + std::to_string(y) +
+                              ") dt=" + std::to_string(delayMs) + "ms";
     if (type == static_cast<std::int32_t>(ActionType::Move)) {
         return "Move " + point;
     }
