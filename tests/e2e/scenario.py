@@ -9,8 +9,12 @@ from dataclasses import dataclass
 from fixture import Event
 from xsession import wait_until
 
-# Recorded and replayed delays must match the real gaps to within this many milliseconds.
-TOLERANCE_MS = 5
+# Recorded and replayed delays must match the real gaps to within this many milliseconds. Idle
+# runs stay within 0 to 4 ms; the margin keeps a busy scheduler from failing the run.
+TOLERANCE_MS = 8
+# Wine hands low-level hook events to the program through its server, with a few more ms of
+# jitter than the X11 recorder has (measured: up to 6 ms on an idle machine).
+RECORD_TOLERANCE_MS = {"linux": TOLERANCE_MS, "windows": 12}
 
 # What the person does while recording, in the fixture's client coordinates: the wait before
 # each step in ms, then the step. The long left hold is where the loop is later stopped.
@@ -316,7 +320,8 @@ class Scenario:
         self.report.note(f"{len(self.recorded)} actions recorded in client coordinates; "
                          f"delay error vs real gaps: max {max(errors):.2f} ms, "
                          f"mean {sum(errors) / len(errors):.2f} ms")
-        check(max(errors) <= TOLERANCE_MS, "recorded delays differ from the real gaps: " +
+        check(max(errors) <= RECORD_TOLERANCE_MS[self.driver.platform],
+              "recorded delays differ from the real gaps: " +
               ", ".join(f"{r.t} vs {e.t - p.t:.1f}" for r, e, p in
                         zip(self.recorded[1:], real[1:], real)))
         rows = self.driver.table_rows()
