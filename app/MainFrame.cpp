@@ -39,8 +39,8 @@ MainFrame::~MainFrame() {
 void MainFrame::LoadStartupState() {
     Attempt([this] {
         if (!Storage::LoadGlobalConfig(currentProfile, currentSequenceName)) {
-            Storage::CreateProfile("Default");
-            currentProfile = "Default";
+            Storage::CreateProfile(Storage::kDefaultProfile);
+            currentProfile = Storage::kDefaultProfile;
         }
         Storage::EnsureProfileExists(currentProfile);
         Storage::LoadProfileSettings(currentProfile, settings);

@@ -8,6 +8,7 @@
 #include "model/Models.h"
 #include "platform/Platform.h"
 #include "playback/Player.h"
+#include "storage/Storage.h"
 
 #include <wx/frame.h>
 
@@ -102,8 +103,8 @@ private:
     platform::Services& os;
     Dialogs& dialogs;
 
-    std::string currentProfile = "Default";
-    std::string currentSequenceName = "Sequence 1";
+    std::string currentProfile = Storage::kDefaultProfile;
+    std::string currentSequenceName = Storage::kFirstSequence;
     ProfileSettings settings;
     ClickSequence sequence;
     platform::WindowHandle targetWindow = 0;

@@ -9,9 +9,6 @@
 
 namespace {
 
-const std::string kDefaultProfile = "Default";
-const std::string kFirstSequence = "Sequence 1";
-
 wxArrayString Entries(const std::vector<std::string>& names) {
     wxArrayString entries;
     for (const std::string& name : names) {
@@ -46,7 +43,7 @@ void MainFrame::OnProfileChange(wxCommandEvent&) {
     Storage::EnsureProfileExists(currentProfile);
     Storage::LoadProfileSettings(currentProfile, settings);
     const std::vector<std::string> sequences = Storage::ListSequences(currentProfile);
-    currentSequenceName = sequences.empty() ? kFirstSequence : sequences.front();
+    currentSequenceName = sequences.empty() ? Storage::kFirstSequence : sequences.front();
     Storage::LoadSequence(currentProfile, currentSequenceName, sequence);
     RefreshSequences();
     RefreshTable();
@@ -90,9 +87,9 @@ void MainFrame::OnProfileDelete(wxCommandEvent&) {
     }
     const std::vector<std::string> remaining = Storage::ListProfiles();
     if (remaining.empty()) {
-        Storage::CreateProfile(kDefaultProfile);
+        Storage::CreateProfile(Storage::kDefaultProfile);
     }
-    MakeProfileCurrent(remaining.empty() ? kDefaultProfile : remaining.front());
+    MakeProfileCurrent(remaining.empty() ? Storage::kDefaultProfile : remaining.front());
 }
 
 void MainFrame::OnSeqChange(wxCommandEvent&) {
@@ -137,10 +134,10 @@ void MainFrame::OnSeqDelete(wxCommandEvent&) {
     const std::vector<std::string> remaining = Storage::ListSequences(currentProfile);
     if (remaining.empty()) {
         ClickSequence first;
-        first.name = kFirstSequence;
+        first.name = Storage::kFirstSequence;
         Storage::SaveSequence(currentProfile, first);
     }
-    MakeSequenceCurrent(remaining.empty() ? kFirstSequence : remaining.front());
+    MakeSequenceCurrent(remaining.empty() ? Storage::kFirstSequence : remaining.front());
 }
 
 // Storage lists the sanitised names, so a name is made current by the form it is stored under.

@@ -13,7 +13,7 @@ fs::path ConfigFile() {
 }
 
 // The member's text, or `fallback` when it is missing; false when it is not a string.
-bool ReadName(const json& root, const char* key, const char* fallback, std::string& name) {
+bool ReadName(const json& root, const char* key, const std::string& fallback, std::string& name) {
     const auto member = root.find(key);
     if (member == root.end()) {
         name = fallback;
@@ -43,11 +43,11 @@ bool LoadGlobalConfig(std::string& profile, std::string& sequence) {
     }
     // The profile is assigned before the sequence member is examined.
     std::string name;
-    if (!ReadName(root, "activeProfile", "Default", name)) {
+    if (!ReadName(root, "activeProfile", kDefaultProfile, name)) {
         return false;
     }
     profile = name;
-    if (!ReadName(root, "activeSequence", "Sequence 1", name)) {
+    if (!ReadName(root, "activeSequence", kFirstSequence, name)) {
         return false;
     }
     sequence = name;

@@ -25,7 +25,7 @@ bool CreateProfile(const std::string& profile) {
         return false;
     }
     EnsureProfileExists(profile);
-    SaveSequence(profile, ClickSequence{"Sequence 1", {}});
+    SaveSequence(profile, ClickSequence{kFirstSequence, {}});
     return true;
 }
 

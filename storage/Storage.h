@@ -16,6 +16,11 @@
 
 namespace Storage {
 
+// The profile that stands in when none is known (and the folder of a name that sanitises to
+// nothing), and the first sequence of a new profile.
+inline const std::string kDefaultProfile = "Default";
+inline const std::string kFirstSequence = "Sequence 1";
+
 std::string GetAppDataDir();
 std::string GetProfilesRootDir();
 std::string Sanitize(const std::string& name);

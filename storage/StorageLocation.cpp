@@ -48,7 +48,7 @@ std::string Sanitize(const std::string& name) {
     }
     // "", "." and ".." would name the folder itself or its parent.
     if (component.find_first_not_of('.') == std::string::npos) {
-        return "Default";
+        return kDefaultProfile;
     }
     return component;
 }
