@@ -141,6 +141,17 @@ void MainFrameTest::Click(wxWindow& button) {
     button.ProcessWindowEvent(event);
 }
 
+const std::vector<MainFrameTest::Command>& MainFrameTest::WatchCommands() {
+    frame->Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& event) {
+            commands.push_back({event.GetId(), event.GetEventObject()});
+            event.Skip();
+        },
+        CMD_RECORD, CMD_LOOP);
+    return commands;
+}
+
 void MainFrameTest::ClickCommand(int id) {
     wxWindow* button = frame->FindWindow(id);
     ASSERT_NE(button, nullptr) << "no control with id " << id;

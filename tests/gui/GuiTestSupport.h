@@ -108,6 +108,14 @@ protected:
     // A key press as the frame sees it first; returns whether the key went on to the focus.
     bool PressKey(int keyCode, bool ctrl = false, bool alt = false, bool shift = false);
 
+    // From now on, every transport command that reaches the frame, as its id and event object,
+    // in order; the commands still reach their handlers.
+    struct Command {
+        int id;
+        wxObject* object;
+    };
+    const std::vector<Command>& WatchCommands();
+
     // A target window of the fake system, picked with "[ PICK WINDOW ]".
     void PickTarget(const std::string& processName = "notepad.exe",
                     const std::string& title = "Untitled - Notepad");
@@ -129,6 +137,7 @@ protected:
 
 private:
     std::filesystem::path roaming;
+    std::vector<Command> commands;
 };
 
 extern const char* const kDefaultProfileJson;

@@ -36,18 +36,11 @@ template <typename Done> bool RunEventsUntil(Done done) {
 
 TEST_F(MainFrameTest, HotkeyPressedOnTheServerReachesThePlayHandler) {
     Open(&platform::System());
-    std::vector<std::pair<int, wxObject*>> seen;
-    frame->Bind(
-        wxEVT_BUTTON,
-        [&](wxCommandEvent& event) {
-            seen.emplace_back(event.GetId(), event.GetEventObject());
-            event.Skip();
-        },
-        CMD_RECORD, CMD_LOOP);
+    const auto& seen = WatchCommands();
     PressOnServer(XK_F9);
     ASSERT_TRUE(RunEventsUntil([&] { return !seen.empty(); }));
-    EXPECT_EQ(seen.front().first, CMD_PLAY);
-    EXPECT_EQ(seen.front().second, frame);
+    EXPECT_EQ(seen.front().id, CMD_PLAY);
+    EXPECT_EQ(seen.front().object, frame);
 }
 
 TEST_F(MainFrameTest, CapturedLoopHotkeyFlipsTheToggleFromTheServer) {

@@ -81,21 +81,14 @@ TEST_F(MainFrameTest, ControlsStartWithTheirTexts) {
 
 TEST_F(MainFrameTest, RoutedHotkeyReachesTheCommandHandlerWithTheFrameAsObject) {
     Open();
-    std::vector<std::pair<int, wxObject*>> seen;
-    frame->Bind(
-        wxEVT_BUTTON,
-        [&](wxCommandEvent& event) {
-            seen.emplace_back(event.GetId(), event.GetEventObject());
-            event.Skip();
-        },
-        CMD_RECORD, CMD_LOOP);
+    const auto& seen = WatchCommands();
     for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
         frame->RouteHotkey(id);
     }
     ASSERT_EQ(seen.size(), 6u);
     for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
-        EXPECT_EQ(seen[id - 1].first, id);
-        EXPECT_EQ(seen[id - 1].second, frame);
+        EXPECT_EQ(seen[id - 1].id, id);
+        EXPECT_EQ(seen[id - 1].object, frame);
     }
     // Record's handler answered with its message, Loop's flipped the toggle.
     EXPECT_EQ(dialogs.messages.size(), 1u);
@@ -105,17 +98,12 @@ TEST_F(MainFrameTest, RoutedHotkeyReachesTheCommandHandlerWithTheFrameAsObject) 
 TEST_F(MainFrameTest, SystemHotkeyIsRoutedThroughTheReceiver) {
     Open();
     ASSERT_EQ(os.HotKeys().size(), 2u); // F9 and F10
-    std::vector<int> seen;
-    frame->Bind(
-        wxEVT_BUTTON,
-        [&](wxCommandEvent& event) {
-            seen.push_back(event.GetId());
-            event.Skip();
-        },
-        CMD_RECORD, CMD_LOOP);
+    const auto& seen = WatchCommands();
     EXPECT_TRUE(os.PressHotKey(0, 0x78));
     EXPECT_TRUE(os.PressHotKey(0, 0x79));
-    EXPECT_EQ(seen, (std::vector<int>{CMD_PLAY, CMD_STOP}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].id, CMD_PLAY);
+    EXPECT_EQ(seen[1].id, CMD_STOP);
 }
 
 TEST_F(MainFrameTest, ConfigurationNamingAMissingProfileRecreatesIt) {
