@@ -11,6 +11,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 from fixture import BUTTON_NAMES, TargetProcess  # noqa: E402
+from program_driver import MAIN_TITLE, ProgramDriver  # noqa: E402
 from scenario import Control, check  # noqa: E402
 from xsession import wait_until  # noqa: E402
 
@@ -24,7 +25,6 @@ KINDS = {
     "tree table": "table",
 }
 TOP_LEVEL_ROLES = ("frame", "dialog", "alert")
-MAIN_TITLE = "Tapwright++"
 
 
 def _text_of(accessible):
@@ -113,22 +113,18 @@ class X11Target(TargetProcess):
         self.session.move_window(self.window, x, y)
 
 
-class LinuxDriver:
+class LinuxDriver(ProgramDriver):
     platform = "linux"
 
     def __init__(self, session, app, fixture, workdir):
-        self.session = session
+        super().__init__(session, Path(workdir))
         self.app_path = app
         self.fixture = fixture
-        self.workdir = Path(workdir)
         self.roaming = self.workdir / "config"
         self.roaming.mkdir()
         self.target_name = Path(fixture).name
         self.env = dict(session.env, XDG_CONFIG_HOME=str(self.roaming), GDK_BACKEND="x11")
         self.env.pop("NO_AT_BRIDGE", None)
-        self.app = None
-        self.target = None
-        self.runs = 0
         # libatspi finds the accessibility bus through the root window of $DISPLAY: it must be
         # the private server's, not one that another session's bus address was left on.
         os.environ["DISPLAY"] = session.display
@@ -145,10 +141,7 @@ class LinuxDriver:
         return self.target
 
     def start_app(self):
-        self.runs += 1
-        self.app_log = open(self.workdir / f"app-{self.runs}.log", "w")
-        self.app = subprocess.Popen([self.app_path], env=self.env, stdout=self.app_log,
-                                    stderr=subprocess.STDOUT)
+        self._launch([self.app_path], self.env)
         wait_until("the program in the accessibility tree", self._main_frame, 30, interval=0.2)
 
     def _application(self):
@@ -189,16 +182,6 @@ class LinuxDriver:
     def controls(self):
         return self._controls_of(wait_until("the main window", self._main_frame, 10))
 
-    def window_exists(self, title, text=None):
-        return self._top_level(title, text) is not None
-
-    def wait_window(self, title, text=None):
-        window = wait_until(f"the window {title!r}", lambda: self._top_level(title, text), 10)
-        # The window exists before its buttons are laid out and shown.
-        return wait_until(f"the buttons of {title!r}", lambda: [
-            c for c in self._controls_of(window) if c.kind == "button"] and
-            self._controls_of(window), 10)
-
     def table_rows(self):
         frame = self._main_frame()
         tables = []
@@ -212,21 +195,5 @@ class LinuxDriver:
         find(frame)
         return Atspi.Table.get_n_rows(tables[0]) if tables else None
 
-    def main_window_id(self):
-        windows = self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
-        return windows[0] if windows else None
-
     def screenshot(self, path):
         self.session.screenshot(wait_until("the main X window", self.main_window_id, 10), path)
-
-    def close_app(self):
-        self.session.close_window(wait_until("the main X window", self.main_window_id, 10))
-        self.app.wait(15)
-        self.app_log.close()
-
-    def stop(self):
-        if self.app is not None and self.app.poll() is None:
-            self.app.terminate()
-            self.app.wait(10)
-        if self.target is not None:
-            self.target.stop()

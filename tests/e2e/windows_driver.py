@@ -9,10 +9,10 @@ import tempfile
 from pathlib import Path
 
 from fixture import TITLE, TargetProcess
+from program_driver import MAIN_TITLE, ProgramDriver
 from scenario import Control
 from xsession import wait_until
 
-MAIN_TITLE = "Tapwright++"
 BS_TYPEMASK = 0xF
 BS_GROUPBOX = 0x7
 CHECK_BOX_TYPES = (0x2, 0x3)  # BS_CHECKBOX, BS_AUTOCHECKBOX: a push-like one is a toggle
@@ -85,22 +85,19 @@ class Win32Target(TargetProcess):
         session.move_window(window, x, y)
 
 
-class WindowsDriver:
+class WindowsDriver(ProgramDriver):
     platform = "windows"
     target_name = "win32_target"
+    close_timeout = 20
 
     def __init__(self, session, bin_dir, prefix, workdir):
-        self.session = session
+        super().__init__(session, Path(workdir))
         self.bin = Path(bin_dir)
-        self.workdir = Path(workdir)
         self.env = wine_env(session.env, prefix)
         ensure_prefix(self.env, prefix)
         users = [p for p in (Path(prefix) / "drive_c" / "users").iterdir() if p.name != "Public"]
         self.roaming = users[0] / "AppData" / "Roaming"
         shutil.rmtree(self.roaming / "TapwrightWx", ignore_errors=True)
-        self.app = None
-        self.target = None
-        self.runs = 0
 
     def helper(self, *args):
         # Output goes through a file: the wineserver and other daemons that a Wine process
@@ -114,7 +111,7 @@ class WindowsDriver:
     def _records(self, *args):
         return [WindowRecord(line) for line in self.helper(*args).splitlines() if line]
 
-    def _top_level(self, title):
+    def _top_level(self, title, text=None):
         found = [w for w in self._records("top") if w.text == title]
         return found[0] if found else None
 
@@ -123,10 +120,7 @@ class WindowsDriver:
         return self.target
 
     def start_app(self):
-        self.runs += 1
-        self.app_log = open(self.workdir / f"app-{self.runs}.log", "w")
-        self.app = subprocess.Popen(["wine", str(self.bin / "Tapwright++.exe")], env=self.env,
-                                    stdout=self.app_log, stderr=subprocess.STDOUT)
+        self._launch(["wine", str(self.bin / "Tapwright++.exe")], self.env)
         wait_until("the main window", lambda: self._top_level(MAIN_TITLE), 60, interval=0.3)
 
     def _controls_of(self, window):
@@ -137,37 +131,15 @@ class WindowsDriver:
         return self._controls_of(wait_until("the main window",
                                             lambda: self._top_level(MAIN_TITLE), 10))
 
-    def window_exists(self, title, text=None):
-        return self._top_level(title) is not None
-
-    def wait_window(self, title, text=None):
-        window = wait_until(f"the window {title!r}", lambda: self._top_level(title), 10)
-        return wait_until(f"the buttons of {title!r}", lambda: [
-            c for c in self._controls_of(window) if c.kind == "button"] and
-            self._controls_of(window), 10)
-
     def table_rows(self):
         # wxMSW draws its data view itself: the rows are not windows and not readable here.
         return None
-
-    def main_window_id(self):
-        windows = self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
-        return windows[0] if windows else None
 
     def screenshot(self, path):
         # Wine draws the frame itself, inside the window's rectangle.
         window = wait_until("the main window", lambda: self._top_level(MAIN_TITLE), 10)
         self.session.screenshot_area(window.left, window.top, window.right, window.bottom, path)
 
-    def close_app(self):
-        self.session.close_window(wait_until("the main X window", self.main_window_id, 10))
-        self.app.wait(20)
-        self.app_log.close()
-
     def stop(self):
-        if self.app is not None and self.app.poll() is None:
-            self.app.terminate()
-            self.app.wait(10)
-        if self.target is not None:
-            self.target.stop()
+        super().stop()
         subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)

@@ -1,0 +1,53 @@
+"""What both drivers do alike: start, find, close and stop the program and its target."""
+
+import subprocess
+
+from xsession import wait_until
+
+MAIN_TITLE = "Tapwright++"
+
+
+class ProgramDriver:
+    """A platform driver provides _top_level(title, text), _controls_of(window) and
+    start_app(); the rest is shared."""
+
+    # How long closing the program may take; Wine is slower to close a window.
+    close_timeout = 15
+
+    def __init__(self, session, workdir):
+        self.session = session
+        self.workdir = workdir
+        self.app = None
+        self.target = None
+        self.runs = 0
+
+    def _launch(self, argv, env):
+        self.runs += 1
+        self.app_log = open(self.workdir / f"app-{self.runs}.log", "w")
+        self.app = subprocess.Popen(argv, env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
+
+    def window_exists(self, title, text=None):
+        return self._top_level(title, text) is not None
+
+    def wait_window(self, title, text=None):
+        window = wait_until(f"the window {title!r}", lambda: self._top_level(title, text), 10)
+        # The window exists before its buttons are laid out and shown.
+        return wait_until(f"the buttons of {title!r}", lambda: [
+            c for c in self._controls_of(window) if c.kind == "button"] and
+            self._controls_of(window), 10)
+
+    def main_window_id(self):
+        windows = self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+        return windows[0] if windows else None
+
+    def close_app(self):
+        self.session.close_window(wait_until("the main X window", self.main_window_id, 10))
+        self.app.wait(self.close_timeout)
+        self.app_log.close()
+
+    def stop(self):
+        if self.app is not None and self.app.poll() is None:
+            self.app.terminate()
+            self.app.wait(10)
+        if self.target is not None:
+            self.target.stop()
