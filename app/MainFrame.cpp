@@ -15,8 +15,8 @@ struct MainFrame::Snapshot {
     std::string sequenceName;
     ProfileSettings settings;
     ClickSequence sequence;
-    wxArrayString profiles;
-    wxArrayString sequences;
+    std::vector<std::string> profiles;
+    std::vector<std::string> sequences;
 };
 
 MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs)
@@ -58,12 +58,12 @@ void MainFrame::BindEvents() {
     profileChoice->Bind(wxEVT_CHOICE, AfterRecording(&MainFrame::OnProfileChange));
     sequenceChoice->Bind(wxEVT_CHOICE, AfterRecording(&MainFrame::OnSeqChange));
     loopToggle->Bind(wxEVT_TOGGLEBUTTON, Guarded(&MainFrame::OnLoopToggle));
-    profileNewButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnProfileNew));
-    profileRenameButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnProfileRename));
-    profileDeleteButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnProfileDelete));
-    sequenceNewButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnSeqNew));
-    sequenceRenameButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnSeqRename));
-    sequenceDeleteButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnSeqDelete));
+    profileNewButton->Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnProfileNew));
+    profileRenameButton->Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnProfileRename));
+    profileDeleteButton->Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnProfileDelete));
+    sequenceNewButton->Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnSeqNew));
+    sequenceRenameButton->Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnSeqRename));
+    sequenceDeleteButton->Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnSeqDelete));
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnPlay), CMD_PLAY);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnStop), CMD_STOP);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnRecord), CMD_RECORD);
@@ -78,6 +78,9 @@ void MainFrame::BindEvents() {
 }
 
 void MainFrame::RouteHotkey(int id) {
+    if (id == CMD_RECORD && dialogs.AnyOpen()) {
+        return;
+    }
     wxCommandEvent event(wxEVT_BUTTON, id);
     event.SetEventObject(this);
     ProcessWindowEvent(event);
@@ -96,12 +99,17 @@ WXLRESULT MainFrame::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lPa
 std::function<void(wxCommandEvent&)>
 MainFrame::AfterRecording(void (MainFrame::*handler)(wxCommandEvent&)) {
     return [this, handler](wxCommandEvent& event) {
-        // A recording whose save failed stays in memory; going on would replace it.
-        if (IsRecordingInProgress() && !EndRecording()) {
+        if (!EndRecordingBeforeChange()) {
+            SelectCurrentEntries();
             return;
         }
         Attempt([&] { (this->*handler)(event); });
     };
+}
+
+bool MainFrame::EndRecordingBeforeChange() {
+    // A recording whose save failed stays in memory; going on would replace it.
+    return !IsRecordingInProgress() || EndRecording();
 }
 
 bool MainFrame::Attempt(const std::function<void()>& step) {
@@ -117,8 +125,13 @@ bool MainFrame::Attempt(const std::function<void()>& step) {
 }
 
 MainFrame::Snapshot MainFrame::TakeSnapshot() const {
-    return Snapshot{currentProfile, currentSequenceName,         settings,
-                    sequence,       profileChoice->GetStrings(), sequenceChoice->GetStrings()};
+    return Snapshot{currentProfile, currentSequenceName,           settings,
+                    sequence,       SelectorNames(*profileChoice), SelectorNames(*sequenceChoice)};
+}
+
+void MainFrame::SelectCurrentEntries() {
+    SelectName(*profileChoice, currentProfile);
+    SelectName(*sequenceChoice, currentSequenceName);
 }
 
 void MainFrame::Restore(const Snapshot& snapshot) {

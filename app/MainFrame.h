@@ -3,6 +3,7 @@
 // The main window: the current profile and sequence, the recorder, the player, the hotkeys and
 // the controls that drive them.
 
+#include "app/ModalDialogs.h"
 #include "capture/Recorder.h"
 #include "hotkeys/Hotkeys.h"
 #include "model/Models.h"
@@ -17,7 +18,6 @@
 #include <string>
 
 class ActionTableModel;
-class Dialogs;
 class wxButton;
 class wxChoice;
 class wxDataViewCtrl;
@@ -31,7 +31,9 @@ public:
     ~MainFrame() override;
 
     // Turns a system-wide hotkey into the button command of the same identifier, with the frame
-    // as its event object, and handles it before returning.
+    // as its event object, and handles it before returning. While a dialog of the window is open
+    // Record does nothing: a recording started under a name dialog or a confirmation would be
+    // saved into whatever the dialog then makes current.
     void RouteHotkey(int id);
 
 #ifdef __WXMSW__
@@ -57,6 +59,10 @@ private:
     void OnPicked(platform::WindowHandle window);
     bool IsRecordingInProgress() const;
     bool EndRecording();
+    // Ends a recording in progress before a change of what is current, so that it is kept in
+    // the sequence it was made for; false when it could not be saved and the change must not
+    // go ahead.
+    bool EndRecordingBeforeChange();
     bool CanPlay() const;
 
     // Action table.
@@ -91,17 +97,19 @@ private:
     std::function<void(Event&)> Guarded(void (MainFrame::*handler)(Event&)) {
         return [this, handler](Event& event) { Attempt([&] { (this->*handler)(event); }); };
     }
-    // A handler that changes what is current first ends a recording in progress, so that the
-    // recording is kept in the sequence it was made for.
+    // A change that asks nothing first ends a recording in progress; those behind a dialog do
+    // so once the dialog has confirmed them.
     std::function<void(wxCommandEvent&)>
     AfterRecording(void (MainFrame::*handler)(wxCommandEvent&));
     bool Attempt(const std::function<void()>& step);
     Snapshot TakeSnapshot() const;
+    // The selectors show the current entries again, after a change they had already shown.
+    void SelectCurrentEntries();
     void Restore(const Snapshot& snapshot);
     void ReportError(const std::exception& error);
 
     platform::Services& os;
-    Dialogs& dialogs;
+    ModalDialogs dialogs;
 
     std::string currentProfile = Storage::kDefaultProfile;
     std::string currentSequenceName = Storage::kFirstSequence;

@@ -1,5 +1,5 @@
-#include "app/Dialogs.h"
 #include "app/MainFrame.h"
+#include "app/Names.h"
 #include "app/Selectors.h"
 #include "storage/Storage.h"
 
@@ -8,14 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-wxArrayString Entries(const std::vector<std::string>& names) {
-    wxArrayString entries;
-    for (const std::string& name : names) {
-        entries.Add(wxString::FromUTF8(name));
-    }
-    return entries;
-}
 
 // Whether a new sequence of this name would land on a stored one's file. Letter case is
 // ignored: some file systems do, and the selector would not tell the two apart.
@@ -30,12 +22,11 @@ bool SequenceFileTaken(const std::string& profile, const std::string& name) {
 } // namespace
 
 void MainFrame::RefreshProfiles() {
-    FillSelector(*profileChoice, Entries(Storage::ListProfiles()), currentProfile);
+    FillSelector(*profileChoice, Storage::ListProfiles(), currentProfile);
 }
 
 void MainFrame::RefreshSequences() {
-    FillSelector(*sequenceChoice, Entries(Storage::ListSequences(currentProfile)),
-                 currentSequenceName);
+    FillSelector(*sequenceChoice, Storage::ListSequences(currentProfile), currentSequenceName);
 }
 
 void MainFrame::OnProfileChange(wxCommandEvent&) {
@@ -55,10 +46,10 @@ void MainFrame::OnProfileChange(wxCommandEvent&) {
 void MainFrame::OnProfileNew(wxCommandEvent&) {
     const std::optional<std::string> name =
         AskName("Enter new profile name:", "New Profile", std::string());
-    if (!name) {
+    if (!name || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!Storage::CreateProfile(*name)) {
+    if (!IsUsableName(*name) || !Storage::CreateProfile(*name)) {
         dialogs.ShowMessage("Invalid name or profile already exists.", "Message");
         return;
     }
@@ -68,10 +59,11 @@ void MainFrame::OnProfileNew(wxCommandEvent&) {
 void MainFrame::OnProfileRename(wxCommandEvent&) {
     const std::optional<std::string> name =
         AskName("Enter new name:", "Rename Profile", currentProfile);
-    if (!name) {
+    if (!name || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!Storage::RenameProfile(currentProfile, *name)) {
+    if (!IsUsableName(*name) || !IsUsableName(currentProfile) ||
+        !Storage::RenameProfile(currentProfile, *name)) {
         dialogs.ShowMessage("Failed to rename.", "Message");
         return;
     }
@@ -79,10 +71,10 @@ void MainFrame::OnProfileRename(wxCommandEvent&) {
 }
 
 void MainFrame::OnProfileDelete(wxCommandEvent&) {
-    if (!dialogs.Confirm("Delete profile?")) {
+    if (!dialogs.Confirm("Delete profile?") || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!Storage::DeleteProfile(currentProfile)) {
+    if (!IsUsableName(currentProfile) || !Storage::DeleteProfile(currentProfile)) {
         return;
     }
     const std::vector<std::string> remaining = Storage::ListProfiles();
@@ -102,14 +94,23 @@ void MainFrame::OnSeqChange(wxCommandEvent&) {
 void MainFrame::OnSeqNew(wxCommandEvent&) {
     const std::optional<std::string> name =
         AskName("Enter new sequence name:", "New Sequence", std::string());
-    if (!name) {
+    if (!name || !EndRecordingBeforeChange()) {
         return;
     }
     ClickSequence fresh;
     fresh.name = *name;
-    if (SequenceFileTaken(currentProfile, *name) || !Storage::SaveSequence(currentProfile, fresh)) {
+    if (!IsUsableName(*name) || SequenceFileTaken(currentProfile, *name)) {
         dialogs.ShowMessage("Invalid name.", "Message");
         return;
+    }
+    if (!Storage::SaveSequence(currentProfile, fresh)) {
+        if (!SequenceFileTaken(currentProfile, *name)) {
+            dialogs.ShowMessage("Invalid name.", "Message");
+            return;
+        }
+        // The file is in place but was not flushed to stable storage: it exists, so it is
+        // made current, and the failure is told as what it is.
+        dialogs.ShowMessage("The sequence could not be saved.", "Error");
     }
     MakeSequenceCurrent(Storage::Sanitize(*name));
 }
@@ -117,20 +118,23 @@ void MainFrame::OnSeqNew(wxCommandEvent&) {
 void MainFrame::OnSeqRename(wxCommandEvent&) {
     const std::optional<std::string> name =
         AskName("Rename sequence:", "Rename", currentSequenceName);
-    if (!name) {
+    if (!name || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!Storage::RenameSequence(currentProfile, currentSequenceName, *name)) {
+    if (!IsUsableName(*name) || !IsUsableName(currentSequenceName) ||
+        !Storage::RenameSequence(currentProfile, currentSequenceName, *name)) {
         return;
     }
     MakeSequenceCurrent(Storage::Sanitize(*name));
 }
 
 void MainFrame::OnSeqDelete(wxCommandEvent&) {
-    if (!dialogs.Confirm("Delete sequence?")) {
+    if (!dialogs.Confirm("Delete sequence?") || !EndRecordingBeforeChange()) {
         return;
     }
-    Storage::DeleteSequence(currentProfile, currentSequenceName);
+    if (IsUsableName(currentSequenceName)) {
+        Storage::DeleteSequence(currentProfile, currentSequenceName);
+    }
     const std::vector<std::string> remaining = Storage::ListSequences(currentProfile);
     if (remaining.empty()) {
         ClickSequence first;
@@ -158,7 +162,7 @@ void MainFrame::MakeSequenceCurrent(const std::string& name) {
 std::optional<std::string> MainFrame::AskName(const wxString& prompt, const wxString& caption,
                                               const std::string& initialName) {
     const std::optional<wxString> text =
-        dialogs.AskText(this, prompt, caption, wxString::FromUTF8(initialName));
+        dialogs.AskText(this, prompt, caption, DisplayName(initialName));
     if (!text) {
         return std::nullopt;
     }

@@ -95,13 +95,15 @@ bool MainFrame::IsRecordingInProgress() const {
 bool MainFrame::EndRecording() {
     recorder.Stop();
     sequence.actions = std::exchange(recorder.actions, {});
-    bool saved = true;
+    // A recording that could not be saved stays in memory and in the table.
+    bool saved = false;
     try {
-        Storage::SaveSequence(currentProfile, sequence);
+        saved = Storage::SaveSequence(currentProfile, sequence);
+        if (!saved) {
+            dialogs.ShowMessage("The recording could not be saved.", "Error");
+        }
     } catch (const std::exception& error) {
-        // The recording stays in memory and in the table, as after a save that failed quietly.
         ReportError(error);
-        saved = false;
     }
     RefreshTable();
     return saved;

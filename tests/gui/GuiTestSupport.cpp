@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 const char* const kDefaultProfileJson = R"({
     "hotkeys": {
@@ -41,12 +42,20 @@ const char* const kEmptyFirstSequenceJson = R"({
     "name": "Sequence 1"
 })";
 
+void ScriptedDialogs::RunWhileOpen() {
+    if (const std::function<void()> run = std::exchange(whileNextOpen, nullptr)) {
+        run();
+    }
+}
+
 void ScriptedDialogs::ShowMessage(const wxString& message, const wxString& caption) {
     messages.push_back({message.utf8_string(), caption.utf8_string()});
+    RunWhileOpen();
 }
 
 bool ScriptedDialogs::Confirm(const wxString& question) {
     questions.push_back(question.utf8_string());
+    RunWhileOpen();
     if (confirmations.empty()) {
         ADD_FAILURE() << "unexpected confirmation: " << question.utf8_string();
         return false;
@@ -60,6 +69,7 @@ std::optional<wxString> ScriptedDialogs::AskText(wxWindow*, const wxString& prom
                                                  const wxString& caption,
                                                  const wxString& initialText) {
     prompts.push_back({prompt.utf8_string(), caption.utf8_string(), initialText.utf8_string()});
+    RunWhileOpen();
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << caption.utf8_string();
         return std::nullopt;
@@ -116,6 +126,7 @@ void MainFrameTest::SetUp() {
 }
 
 void MainFrameTest::TearDown() {
+    InjectFsyncFault(FsyncFault::None);
     Close();
     std::error_code ignored;
     std::filesystem::permissions(roaming, std::filesystem::perms::owner_all,

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> questions;
     std::vector<Prompt> prompts;
+    // Runs once, while the next dialog of any kind is open.
+    std::function<void()> whileNextOpen;
 
     void ShowMessage(const wxString& message, const wxString& caption) override;
     bool Confirm(const wxString& question) override;
@@ -52,6 +55,8 @@ public:
                                     const wxString& caption, const wxString& initialText) override;
 
 private:
+    void RunWhileOpen();
+
     std::deque<std::optional<std::string>> answers;
     std::deque<bool> confirmations;
 };
@@ -139,6 +144,11 @@ private:
     std::filesystem::path roaming;
     std::vector<Command> commands;
 };
+
+// Lets fsync fail with EIO, for files or for folders, as a failing disk would; every other call
+// reaches the system. It stands in for the C library's fsync in the whole test program.
+enum class FsyncFault { None, Files, Folders };
+void InjectFsyncFault(FsyncFault fault);
 
 extern const char* const kDefaultProfileJson;
 extern const char* const kEmptyFirstSequenceJson;

@@ -294,6 +294,184 @@ TEST_F(ProfileManagementTest, RecordingInProgressIsSavedBeforeEveryChange) {
     }
 }
 
+TEST_F(ProfileManagementTest, NamesThatSanitiseToNothingAreRefused) {
+    // No "Default" profile: such a name would otherwise create or take over its folder.
+    ASSERT_TRUE(Storage::CreateProfile("Work"));
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "Sequence 1"));
+    Open();
+    const struct {
+        wxButton& button;
+        std::vector<Message> shown;
+    } nameDialogs[] = {
+        {probe->ProfileNew(), {{"Invalid name or profile already exists.", "Message"}}},
+        {probe->ProfileRename(), {{"Failed to rename.", "Message"}}},
+        {probe->SequenceNew(), {{"Invalid name.", "Message"}}},
+        {probe->SequenceRename(), {}},
+    };
+    for (const char* name : {"..", ".", "...", "/", "\x01", ":.:"}) {
+        for (const auto& dialog : nameDialogs) {
+            SCOPED_TRACE(std::string(name) + " in " + dialog.button.GetLabel().utf8_string());
+            dialogs.messages.clear();
+            dialogs.Answer(std::string(name));
+            Click(dialog.button);
+            EXPECT_EQ(dialogs.messages, dialog.shown);
+            EXPECT_EQ(probe->Profile(), "Work");
+            EXPECT_EQ(probe->SequenceName(), "Sequence 1");
+            EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Work"}));
+            EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Sequence 1"}));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(ProfileDir("Default")));
+    EXPECT_FALSE(std::filesystem::exists(SequenceFile("Work", "Default")));
+}
+
+TEST_F(ProfileManagementTest, EntriesNotValidUtf8ShowReplacementsAndActOnTheEntryShown) {
+    // Names in Latin-1, as another program may have made them.
+    const std::string profile = "Caf\xe9";
+    const std::string renamed = "Old\xff";
+    const std::string deleted = "Gone\xfe\xfe";
+    std::filesystem::create_directories(ProfileDir(profile) / "sequences");
+    StoreSequence("Default", renamed, 3);
+    StoreSequence("Default", deleted, 1);
+    StoreSequence("Default", "Sequence 1", 2);
+    Open();
+    EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{u8"Caf\ufffd", "Default"}));
+    EXPECT_EQ(Entries(probe->SequenceChoice()),
+              (Names{u8"Gone\ufffd\ufffd", u8"Old\ufffd", "Sequence 1"}));
+
+    Select(probe->SequenceChoice(), u8"Old\ufffd");
+    EXPECT_EQ(probe->SequenceName(), renamed);
+    EXPECT_EQ(TableRows(probe->Table()).size(), 3u);
+    dialogs.Answer("New");
+    Click(probe->SequenceRename());
+    EXPECT_EQ(dialogs.prompts.at(0).initialText, u8"Old\ufffd");
+    ExpectCurrent("Default", "New");
+    EXPECT_FALSE(std::filesystem::exists(SequenceFile("Default", renamed)));
+
+    Select(probe->SequenceChoice(), u8"Gone\ufffd\ufffd");
+    dialogs.Confirmation(true);
+    Click(probe->SequenceDelete());
+    EXPECT_FALSE(std::filesystem::exists(SequenceFile("Default", deleted)));
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"New", "Sequence 1"}));
+
+    Select(probe->ProfileChoice(), u8"Caf\ufffd");
+    EXPECT_EQ(probe->Profile(), profile);
+    EXPECT_EQ(Selection(probe->ProfileChoice()), u8"Caf\ufffd");
+    dialogs.Confirmation(true);
+    Click(probe->ProfileDelete());
+    EXPECT_FALSE(std::filesystem::exists(ProfileDir(profile)));
+    ExpectCurrent("Default", "New");
+    EXPECT_TRUE(std::filesystem::exists(SequenceFile("Default", "Sequence 1")));
+}
+
+class RecordingAcrossChangesTest : public ProfileManagementTest {
+protected:
+    // The changes of what is current, each as a person makes it, confirming any dialog.
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    std::vector<Change> Changes() {
+        return {
+            {"select sequence", [this] { Select(probe->SequenceChoice(), "Other"); }},
+            {"select profile", [this] { Select(probe->ProfileChoice(), "Second"); }},
+            {"new sequence", [this] { AnswerAndClick("Fresh", probe->SequenceNew()); }},
+            {"new profile", [this] { AnswerAndClick("Third", probe->ProfileNew()); }},
+            {"rename sequence", [this] { AnswerAndClick("Renamed", probe->SequenceRename()); }},
+            {"rename profile", [this] { AnswerAndClick("Renamed", probe->ProfileRename()); }},
+            {"delete sequence", [this] { ConfirmAndClick(probe->SequenceDelete()); }},
+            {"delete profile", [this] { ConfirmAndClick(probe->ProfileDelete()); }},
+        };
+    }
+
+    void AnswerAndClick(const std::string& name, wxButton& button) {
+        dialogs.Answer(name);
+        Click(button);
+    }
+    void ConfirmAndClick(wxButton& button) {
+        dialogs.Confirmation(true);
+        Click(button);
+    }
+
+    // "Sequence 1" is current and being recorded; "Other" and the profile "Second" exist.
+    void OpenRecording() {
+        StoreSequence("Default", "Sequence 1", 0);
+        StoreSequence("Default", "Other", 2);
+        ASSERT_TRUE(Storage::CreateProfile("Second"));
+        Open();
+        RecordOneMove();
+    }
+
+    void Reset() {
+        InjectFsyncFault(FsyncFault::None);
+        Close();
+        dialogs = ScriptedDialogs();
+        std::filesystem::remove_all(Roaming() / "TapwrightWx");
+    }
+};
+
+TEST_F(RecordingAcrossChangesTest, RecordingThatCannotBeSavedStopsTheChangeAndSaysSo) {
+    for (const Change& change : Changes()) {
+        SCOPED_TRACE(change.name);
+        OpenRecording();
+        InjectFsyncFault(FsyncFault::Files);
+        change.make();
+        InjectFsyncFault(FsyncFault::None);
+        EXPECT_EQ(dialogs.messages,
+                  (std::vector<Message>{{"The recording could not be saved.", "Error"}}));
+        EXPECT_EQ(probe->Profile(), "Default");
+        EXPECT_EQ(probe->SequenceName(), "Sequence 1");
+        EXPECT_EQ(Selection(probe->ProfileChoice()), "Default");
+        EXPECT_EQ(Selection(probe->SequenceChoice()), "Sequence 1");
+        EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default", "Second"}));
+        EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Other", "Sequence 1"}));
+        EXPECT_EQ(probe->Sequence().actions.size(), 1u);
+        ClickSequence other;
+        ASSERT_TRUE(Storage::LoadSequence("Default", "Other", other));
+        EXPECT_EQ(other.actions.size(), 2u);
+        Reset();
+    }
+}
+
+TEST_F(RecordingAcrossChangesTest, ARecordingEndsOnlyWhenTheChangeIsConfirmed) {
+    OpenRecording();
+    for (wxButton* button : {&probe->ProfileNew(), &probe->ProfileRename(), &probe->SequenceNew(),
+                             &probe->SequenceRename()}) {
+        dialogs.Answer(std::nullopt);
+        Click(*button);
+    }
+    dialogs.Confirmation(false);
+    Click(probe->ProfileDelete());
+    dialogs.Confirmation(false);
+    Click(probe->SequenceDelete());
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Recording);
+    ClickSequence first;
+    ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", first));
+    EXPECT_TRUE(first.actions.empty());
+
+    // Confirmed, the change ends the recording first.
+    for (const Change& change : Changes()) {
+        SCOPED_TRACE(change.name);
+        Reset();
+        OpenRecording();
+        change.make();
+        EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+}
+
+TEST_F(ProfileManagementTest, NewSequenceWhoseFolderFlushFailsIsMadeCurrentWithTheError) {
+    Open();
+    InjectFsyncFault(FsyncFault::Folders);
+    dialogs.Answer("Fresh");
+    Click(probe->SequenceNew());
+    InjectFsyncFault(FsyncFault::None);
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<Message>{{"The sequence could not be saved.", "Error"}}));
+    ExpectCurrent("Default", "Fresh");
+    EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Fresh", "Sequence 1"}));
+}
+
 TEST_F(ProfileManagementTest, FileSystemErrorDuringAProfileSwitchLeavesTheStateAsItWas) {
     ASSERT_TRUE(Storage::CreateProfile("Broken"));
     Open();

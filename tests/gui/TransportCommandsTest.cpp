@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -197,6 +198,58 @@ TEST_F(TransportTest, LoopHotkeyFlipsTheToggle) {
     frame->RouteHotkey(CMD_LOOP);
     EXPECT_FALSE(probe->LoopToggle().GetValue());
     EXPECT_EQ(probe->LoopStatus().GetLabel(), "Loop: Inactive");
+}
+
+TEST_F(TransportTest, WhileADialogIsOpenTheRecordHotkeyDoesNothingAndTheOthersWork) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    os.FreezeClock(true);
+    const struct {
+        const char* dialog;
+        std::function<void()> open;
+    } openDialogs[] = {
+        {"name dialog",
+         [this] {
+             dialogs.Answer(std::nullopt);
+             Click(probe->SequenceNew());
+         }},
+        {"confirmation",
+         [this] {
+             dialogs.Confirmation(false);
+             Click(probe->ProfileDelete());
+         }},
+        {"message box",
+         [this] {
+             dialogs.Answer("");
+             Click(probe->ProfileNew());
+         }},
+    };
+    for (const auto& dialog : openDialogs) {
+        SCOPED_TRACE(dialog.dialog);
+        frame->RouteHotkey(CMD_PLAY);
+        ASSERT_TRUE(probe->GetPlayer().IsPlaying());
+        dialogs.whileNextOpen = [this] {
+            frame->RouteHotkey(CMD_RECORD);
+            EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+            frame->RouteHotkey(CMD_PAUSE);
+            EXPECT_TRUE(probe->GetPlayer().IsPaused());
+            frame->RouteHotkey(CMD_LOOP);
+            EXPECT_TRUE(probe->LoopToggle().GetValue());
+            frame->RouteHotkey(CMD_STOP);
+            EXPECT_FALSE(probe->GetPlayer().IsPlaying());
+            frame->RouteHotkey(CMD_LOOP);
+        };
+        dialog.open();
+        EXPECT_FALSE(dialogs.whileNextOpen);
+        EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+        EXPECT_FALSE(os.HookInstalled());
+    }
+    // With the dialogs closed, Record works again.
+    frame->RouteHotkey(CMD_RECORD);
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Recording);
 }
 
 TEST_F(TransportTest, RecordingThatCannotBeSavedIsReportedAndKeptInTheTable) {

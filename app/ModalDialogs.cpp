@@ -1,0 +1,23 @@
+#include "app/ModalDialogs.h"
+
+template <typename Show> auto ModalDialogs::WhileOpen(Show show) {
+    struct Opened {
+        int& count;
+        ~Opened() { --count; }
+    } opened{++open};
+    return show();
+}
+
+void ModalDialogs::ShowMessage(const wxString& message, const wxString& caption) {
+    WhileOpen([&] { shown.ShowMessage(message, caption); });
+}
+
+bool ModalDialogs::Confirm(const wxString& question) {
+    return WhileOpen([&] { return shown.Confirm(question); });
+}
+
+std::optional<wxString> ModalDialogs::AskText(wxWindow* parent, const wxString& prompt,
+                                              const wxString& caption,
+                                              const wxString& initialText) {
+    return WhileOpen([&] { return shown.AskText(parent, prompt, caption, initialText); });
+}
