@@ -2,6 +2,12 @@
 
 namespace platform {
 
+bool CreateNewFile(const std::filesystem::path& file) {
+    HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    return handle != INVALID_HANDLE_VALUE && ::CloseHandle(handle);
+}
+
 bool FlushFile(const std::filesystem::path& file) {
     HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
