@@ -26,9 +26,11 @@ namespace Storage {
 inline const std::string kDefaultProfile = "Default";
 inline const std::string kFirstSequence = "Sequence 1";
 
-// The longest profile or sequence name, in bytes: a sequence's file name, the temporary name
-// of its save included, then takes at most 218 of the 255 bytes that file systems allow.
-constexpr std::size_t kMaxNameBytes = 200;
+// The longest profile or sequence name, in bytes. A sequence's file name, the temporary name of
+// its save included, then takes at most 98 of the 255 bytes that a file name may have, and the
+// deepest path, a profile and a sequence both at the limit, stays below the 260 characters of
+// a Windows path for roaming folders of up to 49 characters.
+constexpr std::size_t kMaxNameBytes = 80;
 
 // Whether a name can be a profile or sequence of its own: at most kMaxNameBytes long, and not
 // made only of bytes that sanitising removes and dots.

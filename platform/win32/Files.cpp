@@ -24,8 +24,19 @@ bool FlushFolder(const std::filesystem::path&) {
 }
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return ::MoveFileExW(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    // While another writer replaces the same target, the system refuses for a moment.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+            return false;
+        }
+        ::Sleep(2);
+    }
+    return false;
 }
 
 } // namespace platform

@@ -109,7 +109,7 @@ const std::string tooLong = longest + "n";
 const std::string tooLongAccented = std::string(Storage::kMaxNameBytes - 1, 'a') + "\xC3\xA9";
 
 TEST_F(NameRules, NamesUpToTheLimitWorkInEveryCall) {
-    EXPECT_EQ(Storage::kMaxNameBytes, 200u);
+    EXPECT_EQ(Storage::kMaxNameBytes, 80u);
     for (const std::string& name : {longest, longestAccented}) {
         EXPECT_TRUE(Storage::IsUsableName(name));
         const std::string other = "o" + name.substr(1);
@@ -118,6 +118,7 @@ TEST_F(NameRules, NamesUpToTheLimitWorkInEveryCall) {
         ASSERT_TRUE(Storage::SaveProfileSettings(name, ProfileSettings{true}));
         ProfileSettings settings;
         ASSERT_TRUE(Storage::LoadProfileSettings(name, settings));
+        EXPECT_TRUE(settings.loop);
         ASSERT_TRUE(Storage::SaveSequence(name, {name, {MouseAction{}}}));
         ClickSequence sequence;
         ASSERT_TRUE(Storage::LoadSequence(name, name, sequence));
@@ -127,6 +128,7 @@ TEST_F(NameRules, NamesUpToTheLimitWorkInEveryCall) {
         ASSERT_TRUE(Storage::DeleteSequence(name, other));
         ASSERT_TRUE(Storage::RenameProfile(name, other));
         ASSERT_TRUE(Storage::DeleteProfile(other));
+        EXPECT_EQ(Storage::ListProfiles(), (std::vector<std::string>{"Default", "Work"}));
     }
 }
 
