@@ -1,7 +1,5 @@
 #include "app/Names.h"
 
-#include "storage/Storage.h"
-
 #include <cstddef>
 
 namespace {
@@ -77,11 +75,4 @@ std::string ReplaceInvalidUtf8(const std::string& text) {
 
 wxString DisplayName(const std::string& name) {
     return wxString::FromUTF8(ReplaceInvalidUtf8(name));
-}
-
-bool IsUsableName(const std::string& name) {
-    // A leading letter keeps the result from sanitising to nothing itself, so what follows it is
-    // exactly what sanitising leaves of the name.
-    const std::string kept = Storage::Sanitize("x" + name).substr(1);
-    return kept.find_first_not_of('.') != std::string::npos;
 }

@@ -49,7 +49,7 @@ void MainFrame::OnProfileNew(wxCommandEvent&) {
     if (!name || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!IsUsableName(*name) || !Storage::CreateProfile(*name)) {
+    if (!Storage::IsUsableName(*name) || !Storage::CreateProfile(*name)) {
         dialogs.ShowMessage("Invalid name or profile already exists.", "Message");
         return;
     }
@@ -62,7 +62,7 @@ void MainFrame::OnProfileRename(wxCommandEvent&) {
     if (!name || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!IsUsableName(*name) || !IsUsableName(currentProfile) ||
+    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(currentProfile) ||
         !Storage::RenameProfile(currentProfile, *name)) {
         dialogs.ShowMessage("Failed to rename.", "Message");
         return;
@@ -74,7 +74,7 @@ void MainFrame::OnProfileDelete(wxCommandEvent&) {
     if (!dialogs.Confirm("Delete profile?") || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!IsUsableName(currentProfile) || !Storage::DeleteProfile(currentProfile)) {
+    if (!Storage::IsUsableName(currentProfile) || !Storage::DeleteProfile(currentProfile)) {
         return;
     }
     const std::vector<std::string> remaining = Storage::ListProfiles();
@@ -99,7 +99,7 @@ void MainFrame::OnSeqNew(wxCommandEvent&) {
     }
     ClickSequence fresh;
     fresh.name = *name;
-    if (!IsUsableName(*name) || SequenceFileTaken(currentProfile, *name)) {
+    if (!Storage::IsUsableName(*name) || SequenceFileTaken(currentProfile, *name)) {
         dialogs.ShowMessage("Invalid name.", "Message");
         return;
     }
@@ -121,7 +121,7 @@ void MainFrame::OnSeqRename(wxCommandEvent&) {
     if (!name || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!IsUsableName(*name) || !IsUsableName(currentSequenceName) ||
+    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(currentSequenceName) ||
         !Storage::RenameSequence(currentProfile, currentSequenceName, *name)) {
         return;
     }
@@ -132,7 +132,7 @@ void MainFrame::OnSeqDelete(wxCommandEvent&) {
     if (!dialogs.Confirm("Delete sequence?") || !EndRecordingBeforeChange()) {
         return;
     }
-    if (IsUsableName(currentSequenceName)) {
+    if (Storage::IsUsableName(currentSequenceName)) {
         Storage::DeleteSequence(currentProfile, currentSequenceName);
     }
     const std::vector<std::string> remaining = Storage::ListSequences(currentProfile);

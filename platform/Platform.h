@@ -172,9 +172,12 @@ Services& System();
 std::filesystem::path RoamingAppDataFolder();
 
 // Files: what the standard library does not offer for a durable atomic replacement.
-// FlushFile writes a closed file's content through to stable storage; FlushFolder makes a
-// rename inside the folder durable (nothing to do where the system needs no such step);
-// ReplaceFile renames `from` onto `to` in one step, replacing an existing `to`.
+// CreateNewFile makes an empty file only where nothing is yet, in one step that no other writer
+// can share; false when something is there or the file cannot be made. FlushFile writes a closed
+// file's content through to stable storage; FlushFolder makes a rename inside the folder durable
+// (nothing to do where the system needs no such step); ReplaceFile renames `from` onto `to` in one
+// step, replacing an existing `to`.
+bool CreateNewFile(const std::filesystem::path& file);
 bool FlushFile(const std::filesystem::path& file);
 bool FlushFolder(const std::filesystem::path& folder);
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <system_error>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -32,17 +33,31 @@ bool WriteJsonFile(const fs::path& target, const json& value) {
     return WriteFileAtomic(target, SerializeJson(value));
 }
 
+bool OpenRegularFile(const fs::path& file, std::ifstream& in) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        return false;
+    }
+    in.open(file, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
 bool ReadJsonFile(const fs::path& file, json& value) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!OpenRegularFile(file, in)) {
         return false;
     }
+    json read;
+    DepthLimited<nlohmann::detail::json_sax_dom_parser<json>> handler(read, false);
     try {
-        // Unlike json::parse, the stream operator stops after the first complete value.
-        in >> value;
-    } catch (const json::exception&) {
+        // Not strict: parsing stops after the first complete value.
+        if (!json::sax_parse(in, &handler, json::input_format_t::json, false)) {
+            return false;
+        }
+    } catch (const std::ios_base::failure&) {
         return false;
     }
+    value = std::move(read);
     return true;
 }
 

@@ -21,24 +21,43 @@ std::vector<std::string> ListProfiles() {
 }
 
 bool CreateProfile(const std::string& profile) {
-    if (profile.empty() || AnythingAt(ProfileDir(profile))) {
+    if (!IsUsableName(profile) || AnythingAt(ProfileDir(profile))) {
         return false;
     }
-    EnsureProfileExists(profile);
-    SaveSequence(profile, ClickSequence{kFirstSequence, {}});
-    return true;
+    if (EnsureProfileExists(profile) && SaveSequence(profile, ClickSequence{kFirstSequence, {}})) {
+        return true;
+    }
+    // A half-made profile would be listed as if it were complete.
+    std::error_code ignored;
+    fs::remove_all(ProfileDir(profile), ignored);
+    return false;
 }
 
 bool EnsureProfileExists(const std::string& profile) {
-    const fs::path folder = ProfileDir(profile);
-    fs::create_directories(folder / "sequences");
-    if (!AnythingAt(folder / "profile.json")) {
-        SaveProfileSettings(profile, ProfileSettings{});
+    if (!IsUsableName(profile)) {
+        return false;
     }
-    return true;
+    const fs::path folder = ProfileDir(profile);
+    const fs::path sequences = folder / "sequences";
+    // The outermost folder that this call makes, removed again when the settings fail.
+    const fs::path made = !AnythingAt(folder)      ? folder
+                          : !AnythingAt(sequences) ? sequences
+                                                   : fs::path();
+    fs::create_directories(sequences);
+    if (AnythingAt(folder / "profile.json") || SaveProfileSettings(profile, ProfileSettings{})) {
+        return true;
+    }
+    if (!made.empty()) {
+        std::error_code ignored;
+        fs::remove_all(made, ignored);
+    }
+    return false;
 }
 
 bool RenameProfile(const std::string& oldName, const std::string& newName) {
+    if (!IsUsableName(oldName) || !IsUsableName(newName)) {
+        return false;
+    }
     const fs::path from = ProfileDir(oldName);
     const fs::path to = ProfileDir(newName);
     if (!fs::is_directory(from) || AnythingAt(to)) {
@@ -50,6 +69,9 @@ bool RenameProfile(const std::string& oldName, const std::string& newName) {
 }
 
 bool DeleteProfile(const std::string& profile) {
+    if (!IsUsableName(profile)) {
+        return false;
+    }
     std::error_code error;
     fs::remove_all(ProfileDir(profile), error);
     return !error;

@@ -37,6 +37,9 @@ bool JToHotkey(const json& value, HotkeySpec& hotkey) {
 }
 
 bool SaveProfileSettings(const std::string& profile, const ProfileSettings& settings) {
+    if (!IsUsableName(profile)) {
+        return false;
+    }
     json hotkeys = json::object();
     for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
         hotkeys[hotkeyKeys[command - CMD_RECORD]] = HotkeyToJ(settings.Hotkey(command));
@@ -47,7 +50,8 @@ bool SaveProfileSettings(const std::string& profile, const ProfileSettings& sett
 
 bool LoadProfileSettings(const std::string& profile, ProfileSettings& settings) {
     json root;
-    if (!ReadJsonFile(SettingsFile(profile), root) || !root.is_object()) {
+    if (!IsLoadableName(profile) || !ReadJsonFile(SettingsFile(profile), root) ||
+        !root.is_object()) {
         return false;
     }
     const auto loop = root.find("loop");

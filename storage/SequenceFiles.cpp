@@ -2,6 +2,7 @@
 #include "storage/StoragePrivate.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -11,103 +12,58 @@ namespace Storage {
 
 namespace {
 
+constexpr const char* kSequenceExtension = ".json";
+
 fs::path SequenceFile(const std::string& profile, const std::string& name) {
-    return SequencesDir(profile) / PathFromUtf8(Sanitize(name) + ".json");
+    return SequencesDir(profile) / PathFromUtf8(Sanitize(name) + kSequenceExtension);
 }
 
-json ActionToJ(const MouseAction& action) {
-    return {{"b", action.button}, {"d", action.delayMs}, {"dn", action.down},
-            {"t", action.type},   {"x", action.x},       {"y", action.y}};
-}
-
-// A missing optional member leaves `out` as it is.
-bool ReadInt(const json& object, const char* key, bool required, std::int32_t& out) {
-    const auto member = object.find(key);
-    if (member == object.end()) {
-        return !required;
+// Temporary files of saves that never finished: with one program at a time none of them
+// belongs to a save in progress, and a save whose file went fails and says so.
+void RemoveLeftoverTemporaryFile(const fs::directory_entry& entry) {
+    std::error_code error;
+    if (IsTemporaryFileName(entry.path().filename().u8string(), kSequenceExtension) &&
+        !entry.is_directory(error) && !error) {
+        fs::remove(entry.path(), error);
     }
-    return ToInt32(*member, out);
-}
-
-bool ReadAction(const json& element, MouseAction& action) {
-    if (!element.is_object()) {
-        return false;
-    }
-    std::int32_t type = 0;
-    if (!ReadInt(element, "t", false, type) || !ReadInt(element, "x", true, action.x) ||
-        !ReadInt(element, "y", true, action.y) || !ReadInt(element, "d", true, action.delayMs) ||
-        !ReadInt(element, "b", false, action.button)) {
-        return false;
-    }
-    action.type = static_cast<std::int32_t>(type == 1 ? ActionType::Click : ActionType::Move);
-    const auto down = element.find("dn");
-    if (down != element.end()) {
-        if (!down->is_boolean()) {
-            return false;
-        }
-        action.down = down->get<bool>();
-    }
-    return true;
-}
-
-// Appends the actions one by one, so that a failure keeps those read before it.
-bool ReadActions(const json& root, std::vector<MouseAction>& actions) {
-    const auto list = root.find("actions");
-    if (list == root.end() || list->is_null()) {
-        return true;
-    }
-    if (!list->is_array() && !list->is_object()) {
-        return false;
-    }
-    // An object yields its member values in key order.
-    for (const json& element : *list) {
-        MouseAction action;
-        if (!ReadAction(element, action)) {
-            return false;
-        }
-        actions.push_back(action);
-    }
-    return true;
 }
 
 } // namespace
 
 bool SaveSequence(const std::string& profile, const ClickSequence& sequence) {
-    json actions = json::array();
-    for (const MouseAction& action : sequence.actions) {
-        actions.push_back(ActionToJ(action));
+    if (!IsUsableName(profile) || !IsUsableName(sequence.name)) {
+        return false;
     }
-    const json root = {{"actions", std::move(actions)}, {"name", sequence.name}};
-    return WriteJsonFile(SequenceFile(profile, sequence.name), root);
+    return WriteFileAtomic(SequenceFile(profile, sequence.name),
+                           [&sequence](std::ostream& out) { WriteSequenceJson(out, sequence); });
 }
 
 bool LoadSequence(const std::string& profile, const std::string& name, ClickSequence& sequence) {
+    if (!IsLoadableName(profile) || !IsLoadableName(name)) {
+        return false;
+    }
     const fs::path file = SequenceFile(profile, name);
     if (!fs::exists(file)) {
         return false;
     }
-    json root;
-    if (!ReadJsonFile(file, root) || !root.is_object()) {
-        return false;
-    }
-    const auto stored = root.find("name");
-    if (stored != root.end() && !stored->is_string()) {
-        return false;
-    }
-    sequence.name = stored != root.end() ? stored->get<std::string>() : name;
-    sequence.actions.clear();
-    return ReadActions(root, sequence.actions);
+    std::ifstream in;
+    return OpenRegularFile(file, in) && ReadSequenceJson(in, name, sequence);
 }
 
 std::vector<std::string> ListSequences(const std::string& profile) {
-    const fs::path folder = SequencesDir(profile);
     std::vector<std::string> names;
+    if (!IsLoadableName(profile)) {
+        return names;
+    }
+    const fs::path folder = SequencesDir(profile);
     if (!fs::exists(folder)) {
         return names;
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".json") {
+        if (entry.path().extension() == kSequenceExtension) {
             names.push_back(Utf8FromPath(entry.path().stem()));
+        } else {
+            RemoveLeftoverTemporaryFile(entry);
         }
     }
     std::sort(names.begin(), names.end());
@@ -116,6 +72,9 @@ std::vector<std::string> ListSequences(const std::string& profile) {
 
 bool RenameSequence(const std::string& profile, const std::string& oldName,
                     const std::string& newName) {
+    if (!IsUsableName(profile) || !IsUsableName(oldName) || !IsUsableName(newName)) {
+        return false;
+    }
     const fs::path from = SequenceFile(profile, oldName);
     const fs::path to = SequenceFile(profile, newName);
     if (!fs::exists(from) || AnythingAt(to)) {
@@ -144,6 +103,9 @@ bool RenameSequence(const std::string& profile, const std::string& oldName,
 }
 
 bool DeleteSequence(const std::string& profile, const std::string& name) {
+    if (!IsUsableName(profile) || !IsUsableName(name)) {
+        return false;
+    }
     std::error_code error;
     fs::remove(SequenceFile(profile, name), error);
     return !error;

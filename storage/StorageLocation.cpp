@@ -39,7 +39,7 @@ std::string GetProfilesRootDir() {
     return Utf8FromPath(dir);
 }
 
-std::string Sanitize(const std::string& name) {
+std::string SanitizedComponent(const std::string& name) {
     std::string component;
     for (const char c : name) {
         if (!IsForbiddenInPathComponent(static_cast<unsigned char>(c))) {
@@ -48,9 +48,22 @@ std::string Sanitize(const std::string& name) {
     }
     // "", "." and ".." would name the folder itself or its parent.
     if (component.find_first_not_of('.') == std::string::npos) {
-        return kDefaultProfile;
+        component.clear();
     }
     return component;
+}
+
+std::string Sanitize(const std::string& name) {
+    std::string component = SanitizedComponent(name);
+    return component.empty() ? kDefaultProfile : component;
+}
+
+bool IsLoadableName(const std::string& name) {
+    return name.size() <= kMaxNameBytes;
+}
+
+bool IsUsableName(const std::string& name) {
+    return IsLoadableName(name) && !SanitizedComponent(name).empty();
 }
 
 fs::path ProfileDir(const std::string& profile) {

@@ -19,6 +19,12 @@ bool SyncPath(const std::filesystem::path& path, int flags) {
 
 } // namespace
 
+bool CreateNewFile(const std::filesystem::path& file) {
+    // The mode of an ordinary new file; the umask applies as for any other.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
 bool FlushFile(const std::filesystem::path& file) {
     return SyncPath(file, O_WRONLY);
 }

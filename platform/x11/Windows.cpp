@@ -167,8 +167,9 @@ WindowHandle X11Services::GetAncestor(WindowHandle window, unsigned flags) {
         return 0;
     }
     // The top-level window is the client the window manager marked, not its frame.
-    const auto client =
-        std::find_if(path.rbegin(), path.rend(), [&](Window w) { return HasWmState(display, w); });
+    // A copy: clang before 16 cannot capture a structured binding.
+    const auto client = std::find_if(path.rbegin(), path.rend(),
+                                     [d = display](Window w) { return HasWmState(d, w); });
     if (client != path.rend()) {
         return *client;
     }

@@ -23,13 +23,4 @@ TEST(DisplayName, ReplacesEachMaximalInvalidPartWithOneReplacementCharacter) {
     }
 }
 
-TEST(IsUsableName, RefusesNamesThatSanitiseToNothing) {
-    for (const char* name : {"", ".", "..", "...", "/", "\x01", ":.:", "\\./"}) {
-        EXPECT_FALSE(IsUsableName(name)) << name;
-    }
-    for (const char* name : {"Default", "a", ".x", "a..b", " ", ". .", "\xff"}) {
-        EXPECT_TRUE(IsUsableName(name)) << name;
-    }
-}
-
 } // namespace

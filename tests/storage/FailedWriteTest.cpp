@@ -34,6 +34,23 @@ protected:
         }
     }
 
+    // A 16 KiB file system as the roaming folder; false (with errno) when it cannot be mounted.
+    bool MountSmallFileSystem() {
+        mounted = ::mount("tmpfs", roaming.Path().c_str(), "tmpfs", 0, "size=16k") == 0;
+        return mounted;
+    }
+
+    // Fills the file system with a file until no data fits any more.
+    void FillFileSystem() {
+        std::ofstream filler(roaming.Path() / "filler", std::ios::binary);
+        const std::string block(512, 'f');
+        for (int i = 0; i < 1000 && filler; ++i) {
+            filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+            filler.flush();
+        }
+        ASSERT_FALSE(filler) << "the file system did not fill up";
+    }
+
     // Writes the first version of every file and returns its bytes.
     std::vector<std::string> WriteFirstVersions() {
         EXPECT_TRUE(Storage::CreateProfile("Work"));
@@ -49,9 +66,10 @@ protected:
         for (std::size_t i = 0; i < saves.size(); ++i) {
             EXPECT_FALSE(saves[i].save()) << saves[i].what;
             EXPECT_EQ(ReadBytes(saves[i].file), before[i]) << saves[i].what;
-            fs::path temporary = saves[i].file;
-            temporary += ".tmp";
-            EXPECT_FALSE(fs::exists(temporary)) << saves[i].what;
+            for (const fs::directory_entry& entry :
+                 fs::directory_iterator(saves[i].file.parent_path())) {
+                EXPECT_NE(entry.path().extension(), ".tmp") << saves[i].what;
+            }
         }
     }
 
@@ -71,19 +89,29 @@ protected:
 };
 
 TEST_F(FailedWrite, AFullFileSystemKeepsThePreviousFiles) {
-    if (::mount("tmpfs", roaming.Path().c_str(), "tmpfs", 0, "size=16k") != 0) {
+    if (!MountSmallFileSystem()) {
         GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
     }
-    mounted = true;
     const std::vector<std::string> before = WriteFirstVersions();
-    std::ofstream filler(roaming.Path() / "filler", std::ios::binary);
-    const std::string block(512, 'f');
-    for (int i = 0; i < 1000 && filler; ++i) {
-        filler.write(block.data(), static_cast<std::streamsize>(block.size()));
-        filler.flush();
-    }
-    ASSERT_FALSE(filler) << "the file system did not fill up";
+    ASSERT_NO_FATAL_FAILURE(FillFileSystem());
     ExpectSavesFailAndKeep(before);
+}
+
+TEST_F(FailedWrite, AProfileThatCannotBeWrittenIsNotMadeAtAll) {
+    if (!MountSmallFileSystem()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+    }
+    fs::create_directories(profilesDir / "Bare");
+    ASSERT_NO_FATAL_FAILURE(FillFileSystem());
+    EXPECT_FALSE(Storage::CreateProfile("New"));
+    EXPECT_FALSE(fs::exists(profilesDir / "New"));
+    EXPECT_FALSE(Storage::EnsureProfileExists("Other"));
+    EXPECT_FALSE(fs::exists(profilesDir / "Other"));
+    // A folder that was there stays; only what the call made goes.
+    EXPECT_FALSE(Storage::EnsureProfileExists("Bare"));
+    EXPECT_TRUE(fs::is_directory(profilesDir / "Bare"));
+    EXPECT_FALSE(fs::exists(profilesDir / "Bare" / "sequences"));
+    EXPECT_EQ(Storage::ListProfiles(), std::vector<std::string>{"Bare"});
 }
 
 TEST_F(FailedWrite, AReadOnlyFolderKeepsThePreviousFiles) {

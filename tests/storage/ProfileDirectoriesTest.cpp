@@ -35,12 +35,6 @@ TEST_F(StorageTest, CreatingRefusesAnEmptyNameAndAnExistingProfile) {
     EXPECT_EQ(Storage::ListProfiles(), Names{"Work"});
 }
 
-TEST_F(StorageTest, ANameThatSanitisesToNothingMakesDefault) {
-    EXPECT_TRUE(Storage::CreateProfile("???"));
-    EXPECT_EQ(Storage::ListProfiles(), Names{"Default"});
-    EXPECT_FALSE(Storage::CreateProfile("???"));
-}
-
 TEST_F(StorageTest, CompletingAProfileAddsOnlyWhatIsMissing) {
     ASSERT_TRUE(Storage::CreateProfile("Work"));
     WriteBytes(SettingsFile("Work"), "{\"loop\": true}");
@@ -112,16 +106,6 @@ TEST_F(StorageTest, DeletingAProfileRemovesItWholeAndAcceptsAMissingOne) {
     EXPECT_TRUE(Storage::DeleteProfile("Work"));
     EXPECT_FALSE(fs::exists(profilesDir / "Work"));
     EXPECT_TRUE(Storage::DeleteProfile("Work"));
-    EXPECT_TRUE(Storage::ListProfiles().empty());
-}
-
-TEST_F(StorageTest, AnEmptyProfileNameAddressesDefault) {
-    EXPECT_TRUE(Storage::EnsureProfileExists(""));
-    EXPECT_EQ(Storage::ListProfiles(), Names{"Default"});
-    EXPECT_TRUE(Storage::RenameProfile("", "Other"));
-    EXPECT_EQ(Storage::ListProfiles(), Names{"Other"});
-    ASSERT_TRUE(Storage::RenameProfile("Other", "Default"));
-    EXPECT_TRUE(Storage::DeleteProfile(""));
     EXPECT_TRUE(Storage::ListProfiles().empty());
 }
 

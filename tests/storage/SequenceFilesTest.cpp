@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -87,10 +88,6 @@ TEST_F(StorageTest, TheFileIsNamedAfterTheSanitisedNameAndKeepsTheNameItself) {
         EXPECT_EQ(loaded.name, "a/b");
     }
     EXPECT_EQ(Storage::ListSequences("Work"), std::vector<std::string>{"ab"});
-
-    ASSERT_TRUE(Storage::SaveSequence("Work", {"", {}}));
-    EXPECT_EQ(ReadBytes(SequenceFile("Work", "Default")),
-              "{\n    \"actions\": [],\n    \"name\": \"\"\n}");
 }
 
 TEST_F(StorageTest, NamesThatSanitiseAlikeShareOneFile) {
@@ -185,6 +182,23 @@ TEST_F(StorageTest, ListingShowsJsonEntriesInByteOrder) {
     fs::create_directories(folder / "old.json");
     EXPECT_EQ(Storage::ListSequences("Default"),
               (std::vector<std::string>{"Sequence 10", "Sequence 2", "Zeta", "alpha", "old"}));
+}
+
+TEST_F(StorageTest, ListingRemovesLeftoverTemporaryFilesOfSaves) {
+    const fs::path folder = profilesDir / "Default" / "sequences";
+    for (const char* file : {"A.json", "A.json.tmp", "A.json.k3x9q0ab.tmp", "B.json.zzzzzzzz.tmp",
+                             "notes.tmp", "A.json.KEPT0000.tmp"}) {
+        WriteBytes(folder / file, "{}");
+    }
+    fs::create_directories(folder / "C.json.tmp");
+    EXPECT_EQ(Storage::ListSequences("Default"), std::vector<std::string>{"A"});
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        left.push_back(entry.path().filename().u8string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"A.json", "A.json.KEPT0000.tmp", "C.json.tmp",
+                                              "notes.tmp"}));
 }
 
 TEST_F(StorageTest, RenamingMovesTheActionsAndRewritesTheStoredName) {

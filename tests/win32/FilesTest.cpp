@@ -55,6 +55,18 @@ TEST_F(Files, ReplaceCreatesAMissingTarget) {
     EXPECT_EQ(Read(folder / "a.json"), "x");
 }
 
+TEST_F(Files, ANewFileIsMadeOnlyWhereNothingIs) {
+    ASSERT_TRUE(platform::CreateNewFile(folder / "a.tmp"));
+    EXPECT_EQ(Read(folder / "a.tmp"), "");
+    Write("b.tmp", "kept");
+    fs::create_directory(folder / "c.tmp");
+    EXPECT_FALSE(platform::CreateNewFile(folder / "a.tmp"));
+    EXPECT_FALSE(platform::CreateNewFile(folder / "b.tmp"));
+    EXPECT_FALSE(platform::CreateNewFile(folder / "c.tmp"));
+    EXPECT_FALSE(platform::CreateNewFile(folder / "missing" / "d.tmp"));
+    EXPECT_EQ(Read(folder / "b.tmp"), "kept");
+}
+
 TEST_F(Files, MissingFilesFail) {
     EXPECT_FALSE(platform::FlushFile(folder / "missing"));
     EXPECT_FALSE(platform::ReplaceFile(folder / "missing", folder / "b.json"));

@@ -1,0 +1,298 @@
+#include "storage/StoragePrivate.h"
+
+#include <charconv>
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+
+using nlohmann::json;
+
+namespace Storage {
+
+namespace {
+
+// Flushed to the stream in pieces of about this size.
+constexpr std::size_t kChunkBytes = 1 << 16;
+
+void AppendMember(std::string& text, const char* key, std::int32_t value, const char* end) {
+    char digits[12];
+    const auto converted = std::to_chars(std::begin(digits), std::end(digits), value);
+    text += key;
+    text.append(digits, converted.ptr);
+    text += end;
+}
+
+// One action object as the pretty-printer writes it at this depth, members in key order.
+void AppendAction(std::string& text, const MouseAction& action) {
+    text += "        {\n";
+    AppendMember(text, "            \"b\": ", action.button, ",\n");
+    AppendMember(text, "            \"d\": ", action.delayMs, ",\n");
+    text += action.down ? "            \"dn\": true,\n" : "            \"dn\": false,\n";
+    AppendMember(text, "            \"t\": ", action.type, ",\n");
+    AppendMember(text, "            \"x\": ", action.x, ",\n");
+    AppendMember(text, "            \"y\": ", action.y, "\n");
+    text += "        }";
+}
+
+// The members of an action object that the reader knows, by their key's letters.
+enum Field { kType, kX, kY, kDelay, kButton, kDown, kFieldCount, kOtherField = kFieldCount };
+
+Field FieldOf(const std::string& key) {
+    static const std::pair<const char*, Field> fields[] = {
+        {"t", kType}, {"x", kX}, {"y", kY}, {"d", kDelay}, {"b", kButton}, {"dn", kDown}};
+    for (const auto& [name, field] : fields) {
+        if (key == name) {
+            return field;
+        }
+    }
+    return kOtherField;
+}
+
+// The last value of each known member of one action object. A value that is neither a number
+// nor a boolean is kept as null, which no member accepts.
+using ActionMembers = std::optional<json>[kFieldCount];
+
+// The action that the members make, or nothing when they do not make one.
+std::optional<MouseAction> ActionFrom(const ActionMembers& members) {
+    MouseAction action;
+    std::int32_t type = 0;
+    const std::pair<Field, std::int32_t*> integers[] = {
+        {kType, &type}, {kX, &action.x}, {kY, &action.y}, {kDelay, &action.delayMs}};
+    for (const auto& [field, out] : integers) {
+        const bool required = field != kType;
+        if (members[field] ? !ToInt32(*members[field], *out) : required) {
+            return std::nullopt;
+        }
+    }
+    if (members[kButton] && !ToInt32(*members[kButton], action.button)) {
+        return std::nullopt;
+    }
+    action.type = static_cast<std::int32_t>(type == 1 ? ActionType::Click : ActionType::Move);
+    if (members[kDown]) {
+        if (!members[kDown]->is_boolean()) {
+            return std::nullopt;
+        }
+        action.down = members[kDown]->get<bool>();
+    }
+    return action;
+}
+
+// Follows a sequence file's events and keeps only what a sequence holds: the top-level "name"
+// and the actions of the top-level "actions". Of repeated keys the last one counts, as in a
+// JSON object value. Actions in array form go straight into `actions` until the first element
+// that does not read; the object form is read in key order at the end.
+class SequenceReader {
+public:
+    enum class ActionsForm { kNone, kArray, kObject, kInvalid };
+
+    bool null() { return Scalar(json()); }
+    bool boolean(bool value) { return Scalar(json(value)); }
+    bool number_integer(json::number_integer_t value) { return Scalar(json(value)); }
+    bool number_unsigned(json::number_unsigned_t value) { return Scalar(json(value)); }
+    bool number_float(json::number_float_t value, const std::string&) {
+        return Scalar(json(value));
+    }
+    bool string(std::string& value) {
+        if (skip_ == 0 && depth_ == 1 && topKey_ == "name") {
+            name_ = std::move(value);
+            hasName_ = true;
+            nameIsString_ = true;
+            return true;
+        }
+        return Scalar(json(json::value_t::string));
+    }
+    bool binary(json::binary_t&) { return Scalar(json(json::value_t::binary)); }
+
+    bool start_object(std::size_t) {
+        if (depth_ == 0) {
+            depth_ = 1;
+            return true;
+        }
+        return Open(true);
+    }
+    bool start_array(std::size_t) {
+        // A sequence file is an object; nothing else can make it one.
+        return depth_ != 0 && Open(false);
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(std::string& key) {
+        if (skip_ != 0) {
+            return true;
+        }
+        if (depth_ == 1) {
+            topKey_ = std::move(key);
+        } else if (depth_ == 2) {
+            elementKey_ = std::move(key);
+        } else {
+            field_ = FieldOf(key);
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+    // Moves what was read into the sequence; see ReadSequenceJson.
+    bool Finish(const std::string& name, ClickSequence& sequence) {
+        if (hasName_ && !nameIsString_) {
+            return false;
+        }
+        sequence.name = hasName_ ? std::move(name_) : name;
+        sequence.actions = std::move(actions_);
+        if (form_ == ActionsForm::kObject) {
+            for (const auto& [key, action] : keyed_) {
+                if (!action) {
+                    return false;
+                }
+                sequence.actions.push_back(*action);
+            }
+        }
+        return form_ != ActionsForm::kInvalid && !failed_;
+    }
+
+private:
+    bool Scalar(const json& value) {
+        if (skip_ != 0) {
+            return true;
+        }
+        if (depth_ == 0) {
+            // A sequence file is an object.
+            return false;
+        }
+        if (depth_ == 1) {
+            TopLevelScalar(value);
+        } else if (depth_ == 2) {
+            // An element that is not an object.
+            Element(std::nullopt);
+        } else if (depth_ == 3 && field_ != kOtherField) {
+            members_[field_] = value.is_number() || value.is_boolean() ? value : json();
+        }
+        return true;
+    }
+
+    void TopLevelScalar(const json& value) {
+        if (topKey_ == "name") {
+            hasName_ = true;
+            nameIsString_ = false;
+        } else if (topKey_ == "actions") {
+            StartActions(value.is_null() ? ActionsForm::kNone : ActionsForm::kInvalid);
+        }
+    }
+
+    bool Open(bool object) {
+        if (skip_ != 0 || depth_ >= 3) {
+            if (skip_ == 0 && field_ != kOtherField) {
+                members_[field_] = json();
+            }
+            ++skip_;
+            return true;
+        }
+        if (depth_ == 1) {
+            if (topKey_ == "actions") {
+                StartActions(object ? ActionsForm::kObject : ActionsForm::kArray);
+            } else {
+                if (topKey_ == "name") {
+                    TopLevelScalar(json());
+                }
+                ++skip_;
+                return true;
+            }
+        } else if (!object) {
+            Element(std::nullopt);
+            ++skip_;
+            return true;
+        } else {
+            for (auto& member : members_) {
+                member.reset();
+            }
+            field_ = kOtherField;
+        }
+        ++depth_;
+        return true;
+    }
+
+    bool Close() {
+        if (skip_ != 0) {
+            --skip_;
+            return true;
+        }
+        if (depth_ == 3) {
+            Element(ActionFrom(members_));
+        }
+        --depth_;
+        return true;
+    }
+
+    void StartActions(ActionsForm form) {
+        form_ = form;
+        actions_.clear();
+        keyed_.clear();
+        failed_ = false;
+    }
+
+    void Element(std::optional<MouseAction> action) {
+        if (form_ == ActionsForm::kObject) {
+            keyed_[elementKey_] = action;
+        } else if (failed_) {
+            return;
+        } else if (action) {
+            actions_.push_back(*action);
+        } else {
+            failed_ = true;
+        }
+    }
+
+    // Nesting inside the sequence's own structure: 1 the file's object, 2 "actions", 3 one
+    // action. Whatever lies deeper, or under another key, is passed over, counted in skip_.
+    int depth_ = 0;
+    std::size_t skip_ = 0;
+    std::string topKey_;
+    std::string elementKey_;
+    Field field_ = kOtherField;
+    ActionMembers members_;
+
+    bool hasName_ = false;
+    bool nameIsString_ = false;
+    std::string name_;
+    ActionsForm form_ = ActionsForm::kNone;
+    std::vector<MouseAction> actions_;
+    std::map<std::string, std::optional<MouseAction>> keyed_;
+    bool failed_ = false;
+};
+
+} // namespace
+
+void WriteSequenceJson(std::ostream& out, const ClickSequence& sequence) {
+    std::string text = "{\n    \"actions\": [";
+    text.reserve(kChunkBytes + 512);
+    for (std::size_t i = 0; i < sequence.actions.size(); ++i) {
+        text += i == 0 ? "\n" : ",\n";
+        AppendAction(text, sequence.actions[i]);
+        if (text.size() >= kChunkBytes) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+    }
+    text += sequence.actions.empty() ? "],\n" : "\n    ],\n";
+    text += "    \"name\": " + SerializeJson(sequence.name) + "\n}";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+bool ReadSequenceJson(std::istream& in, const std::string& name, ClickSequence& sequence) {
+    DepthLimited<SequenceReader> reader;
+    try {
+        // Not strict: parsing stops after the first complete value.
+        if (!json::sax_parse(in, &reader, json::input_format_t::json, false)) {
+            return false;
+        }
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    return reader.Finish(name, sequence);
+}
+
+} // namespace Storage

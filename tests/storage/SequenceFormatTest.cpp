@@ -1,0 +1,170 @@
+#include "storage/StoragePrivate.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+// The sequence file as a whole JSON document makes it, which is what the streaming writer must
+// reproduce byte for byte.
+std::string DocumentText(const ClickSequence& sequence) {
+    json actions = json::array();
+    for (const MouseAction& a : sequence.actions) {
+        actions.push_back({{"b", a.button},
+                           {"d", a.delayMs},
+                           {"dn", a.down},
+                           {"t", a.type},
+                           {"x", a.x},
+                           {"y", a.y}});
+    }
+    return Storage::SerializeJson({{"actions", std::move(actions)}, {"name", sequence.name}});
+}
+
+std::string StreamedText(const ClickSequence& sequence) {
+    std::ostringstream out;
+    Storage::WriteSequenceJson(out, sequence);
+    return out.str();
+}
+
+// Actions with every field at its edges and in between, enough of them to span many pieces of
+// the writer's buffer.
+std::vector<MouseAction> VariedActions() {
+    const std::int32_t values[] = {0, 1, -1, 7, -300, 65535, kMax, kMin, 1920, -1080};
+    std::vector<MouseAction> actions;
+    for (std::size_t i = 0; i < 5000; ++i) {
+        const auto v = [&](std::size_t k) { return values[(i * 7 + k * 3) % std::size(values)]; };
+        actions.push_back(MouseAction{i % 5 == 0 ? 5 : static_cast<std::int32_t>(i % 2), v(0), v(1),
+                                      v(2), v(3), i % 3 != 0});
+    }
+    return actions;
+}
+
+TEST(SequenceJson, TheStreamedTextIsTheDocumentsTextByteForByte) {
+    const ClickSequence cases[] = {
+        {"Sequence 1", {}},
+        {"", {MouseAction{}}},
+        {"Caf\xC3\xA9 \xE6\x97\xA5 \"q\" \\ tab\t nl\n \x01 \x7F", VariedActions()},
+        {"not UTF-8 \xE9\xFF", {MouseAction{1, kMin, kMax, -1, 2, false}}},
+        {"\xF0\x9F\x96\xB1 mouse", VariedActions()},
+    };
+    for (const ClickSequence& sequence : cases) {
+        EXPECT_EQ(StreamedText(sequence), DocumentText(sequence)) << sequence.name;
+    }
+}
+
+MouseAction A(std::int32_t type, std::int32_t x, std::int32_t y, std::int32_t delay,
+              std::int32_t button = 0, bool down = true) {
+    return MouseAction{type, x, y, delay, button, down};
+}
+
+bool SameActions(const std::vector<MouseAction>& a, const std::vector<MouseAction>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](const MouseAction& l, const MouseAction& r) {
+                                                  return l.type == r.type && l.x == r.x &&
+                                                         l.y == r.y && l.delayMs == r.delayMs &&
+                                                         l.button == r.button && l.down == r.down;
+                                              });
+}
+
+// What the reader makes of shapes that a whole document would read the same way: of repeated
+// keys the last counts, and anything nested under other keys is passed over.
+TEST(SequenceJson, TheReaderTakesWhatAWholeDocumentWouldHold) {
+    const MouseAction before = A(1, 99, 99, 99, 1, false);
+    const struct {
+        const char* text;
+        bool read;
+        std::string name;
+        std::vector<MouseAction> actions;
+    } cases[] = {
+        {R"({"name": "A", "name": "B"})", true, "B", {}},
+        {R"({"name": 1, "name": "B"})", true, "B", {}},
+        {R"({"name": "B", "name": 1})", false, "Before", {before}},
+        {R"({"name": {"x": "y"}})", false, "Before", {before}},
+        {R"({"name": ["N"]})", false, "Before", {before}},
+        {R"({"\u006eame": "Escaped"})", true, "Escaped", {}},
+        {R"({"actions": [{"x": 1, "y": 1, "d": 1}], "actions": [{"x": 2, "y": 2, "d": 2}]})",
+         true,
+         "Arg",
+         {A(0, 2, 2, 2)}},
+        {R"({"actions": [{"y": 1, "d": 1}], "actions": null})", true, "Arg", {}},
+        {R"({"actions": [{"x": 1, "y": 1, "d": 1}], "actions": "x"})", false, "Arg", {}},
+        {R"({"actions": [{"x": "a", "x": 3, "y": 1, "d": 1, "dn": 1, "dn": false}]})",
+         true,
+         "Arg",
+         {A(0, 3, 1, 1, 0, false)}},
+        {R"({"actions": [{"x": 3, "x": [3], "y": 1, "d": 1}]})", false, "Arg", {}},
+        {R"({"actions": [{"x": 3, "y": 1, "d": 1, "b": {"deep": [1, {"x": 0}]}}]})",
+         false,
+         "Arg",
+         {}},
+        {R"({"actions": [{"x": 3, "y": 1, "d": 1, "z": {"x": [1, {"x": "no"}]}}, 5]})",
+         false,
+         "Arg",
+         {A(0, 3, 1, 1)}},
+        {R"({"other": {"actions": 5, "name": 5}, "actions": [{"x": 1, "y": 2, "d": 3}]})",
+         true,
+         "Arg",
+         {A(0, 1, 2, 3)}},
+        {R"({"actions": {"b": {"x": 2, "y": 0, "d": 0}, "a": 7, "b": {"x": 3, "y": 0, "d": 0}}})",
+         false,
+         "Arg",
+         {}},
+        {R"({"actions": {"b": {"x": 2, "y": 0, "d": 0}, "a": {"x": 1, "y": 0, "d": 0}, "c": 7}})",
+         false,
+         "Arg",
+         {A(0, 1, 0, 0), A(0, 2, 0, 0)}},
+        {R"({"actions": {"b": 7, "a": {"x": 1, "y": 0, "d": 0}, "b": {"x": 2, "y": 0, "d": 0}}})",
+         true,
+         "Arg",
+         {A(0, 1, 0, 0), A(0, 2, 0, 0)}},
+        {R"({"actions": [{"x": 1e300, "y": -1e300, "d": 1.5e9, "t": 1.7}]})",
+         true,
+         "Arg",
+         {A(1, 0, 0, 1500000000)}},
+        // Text after the value does not count; a value that does not end is not JSON, even
+        // where the actions had already failed, and then nothing is assigned.
+        {R"({"actions": [{"x": 1, "y": 1, "d": 1}, 5, {"x": 2, "y": 2, "d": 2}]} oops)",
+         false,
+         "Arg",
+         {A(0, 1, 1, 1)}},
+        {R"({"actions": [{"x": 1, "y": 1, "d": 1}, 5, {"x": 2, "y": 2, "d": 2})",
+         false,
+         "Before",
+         {before}},
+        {R"("a string")", false, "Before", {before}},
+        {R"(12)", false, "Before", {before}},
+        {R"(null)", false, "Before", {before}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        ClickSequence sequence{"Before", {before}};
+        EXPECT_EQ(Storage::ReadSequenceJson(in, "Arg", sequence), c.read) << c.text;
+        EXPECT_EQ(sequence.name, c.name) << c.text;
+        EXPECT_TRUE(SameActions(sequence.actions, c.actions)) << c.text;
+    }
+}
+
+TEST(SequenceJson, WhatTheWriterWritesReadsBack) {
+    const ClickSequence saved{"R\xC3\xBC"
+                              "ckweg \"2\"",
+                              VariedActions()};
+    std::istringstream in(StreamedText(saved));
+    ClickSequence loaded;
+    ASSERT_TRUE(Storage::ReadSequenceJson(in, "Arg", loaded));
+    EXPECT_EQ(loaded.name, saved.name);
+    // Types other than a click read as moves.
+    std::vector<MouseAction> expected = saved.actions;
+    for (MouseAction& action : expected) {
+        action.type = action.type == 1 ? 1 : 0;
+    }
+    EXPECT_TRUE(SameActions(loaded.actions, expected));
+}
+
+} // namespace
