@@ -85,6 +85,14 @@ void MainFrame::BindEvents() {
         event.Skip();
         CallAfter([this] { FitToDisplay(); });
     });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        // A window manager adds its decorations once the frame is shown, and GTK then grows the
+        // frame around its client area.
+        event.Skip();
+        if (GetSize().y > fittedHeight) {
+            CallAfter([this] { FitToDisplay(); });
+        }
+    });
 }
 
 void MainFrame::RouteHotkey(int id) {

@@ -111,6 +111,7 @@ private:
     platform::Services& os;
     Dialogs& dialogs;
     WorkArea workArea;
+    int fittedHeight = 0;
 
     std::string currentProfile = Storage::kDefaultProfile;
     std::string currentSequenceName = Storage::kFirstSequence;

@@ -10,6 +10,7 @@
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -59,15 +60,16 @@ void MainFrame::InitUI() {
                                     wxVSCROLL | wxTAB_TRAVERSAL);
     leftPane->SetScrollRate(0, dip(10));
     leftPane->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+
     leftPane->SetFont(panel->GetFont());
     auto* leftColumn = new wxBoxSizer(wxVERTICAL);
 
     auto* profileBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, "Profile");
-    profileChoice = new wxChoice(leftPane, wxID_ANY);
+    profileChoice = new wxChoice(profileBox->GetStaticBox(), wxID_ANY);
     profileBox->Add(profileChoice, 0, wxALL | wxEXPAND, dip(4));
     auto* profileButtons = new wxBoxSizer(wxHORIZONTAL);
-    AddNameButtons(leftPane, profileButtons, profileNewButton, profileRenameButton,
-                   profileDeleteButton);
+    AddNameButtons(profileBox->GetStaticBox(), profileButtons, profileNewButton,
+                   profileRenameButton, profileDeleteButton);
     profileNewButton->SetToolTip("New Profile");
     profileRenameButton->SetToolTip("Rename Profile");
     profileDeleteButton->SetToolTip("Delete Profile");
@@ -81,15 +83,15 @@ void MainFrame::InitUI() {
         button->SetBackgroundColour(colour);
         button->SetForegroundColour(kCommandText);
         button->SetFont(commandFont);
-        field = new wxTextCtrl(leftPane, wxID_ANY, "(none)", wxDefaultPosition, wxDefaultSize,
-                               wxTE_READONLY | wxTE_CENTRE);
+        field = new wxTextCtrl(controlsBox->GetStaticBox(), wxID_ANY, "(none)", wxDefaultPosition,
+                               wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
         field->Enable(false);
         auto* setClearRow = new wxBoxSizer(wxHORIZONTAL);
-        setClearRow->Add(new wxButton(leftPane, HOTKEY_SET_ID_BASE + command, "Set",
-                                      wxDefaultPosition, wxSize(dip(40), -1)),
+        setClearRow->Add(new wxButton(controlsBox->GetStaticBox(), HOTKEY_SET_ID_BASE + command,
+                                      "Set", wxDefaultPosition, wxSize(dip(40), -1)),
                          1, wxRIGHT, dip(2));
-        setClearRow->Add(new wxButton(leftPane, HOTKEY_CLEAR_ID_BASE + command, "Clear",
-                                      wxDefaultPosition, wxSize(dip(40), -1)),
+        setClearRow->Add(new wxButton(controlsBox->GetStaticBox(), HOTKEY_CLEAR_ID_BASE + command,
+                                      "Clear", wxDefaultPosition, wxSize(dip(40), -1)),
                          1, wxLEFT, dip(2));
         controlsBox->Add(button, 0, wxEXPAND | wxTOP, dip(6));
         controlsBox->Add(field, 0, wxEXPAND | wxTOP | wxBOTTOM, dip(2));
@@ -109,18 +111,18 @@ void MainFrame::InitUI() {
         {"[ RESTART ]", wxColour(30, 144, 255), &MainFrame::restartHotkeyField, CMD_RESTART},
     };
     for (const PushRow& row : pushRows) {
-        addCommandRow(new wxButton(leftPane, row.command, row.label), row.colour, this->*row.field,
-                      row.command);
+        addCommandRow(new wxButton(controlsBox->GetStaticBox(), row.command, row.label), row.colour,
+                      this->*row.field, row.command);
     }
-    loopToggle = new wxToggleButton(leftPane, CMD_LOOP, "[ LOOP ]");
+    loopToggle = new wxToggleButton(controlsBox->GetStaticBox(), CMD_LOOP, "[ LOOP ]");
     addCommandRow(loopToggle, wxColour(138, 43, 226), loopHotkeyField, CMD_LOOP);
 
-    loopStatusLabel = new wxStaticText(leftPane, wxID_ANY, "Loop: Inactive");
+    loopStatusLabel = new wxStaticText(controlsBox->GetStaticBox(), wxID_ANY, "Loop: Inactive");
     controlsBox->Add(loopStatusLabel, 0, wxEXPAND | wxTOP, dip(2));
-    targetLabel = new wxStaticText(leftPane, wxID_ANY, "Target: (none)", wxDefaultPosition,
-                                   wxDefaultSize, wxST_ELLIPSIZE_END);
+    targetLabel = new wxStaticText(controlsBox->GetStaticBox(), wxID_ANY, "Target: (none)",
+                                   wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
     controlsBox->Add(targetLabel, 0, wxEXPAND | wxTOP, dip(15));
-    auto* pickButton = new wxButton(leftPane, wxID_ANY, "[ PICK WINDOW ]");
+    auto* pickButton = new wxButton(controlsBox->GetStaticBox(), wxID_ANY, "[ PICK WINDOW ]");
     pickButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnPick));
     controlsBox->Add(pickButton, 0, wxEXPAND | wxTOP, dip(5));
     leftColumn->Add(controlsBox, 1, wxALL | wxEXPAND, dip(5));
@@ -152,6 +154,7 @@ void MainFrame::FitToDisplay() {
     const wxRect area = workArea(*this);
     wxSize size = FromDIP(kFrameSize);
     size.y = std::min(size.y, area.height);
+    fittedHeight = size.y;
     SetSize(size);
     if (GetRect().GetBottom() > area.GetBottom()) {
         Move(GetPosition().x, std::max(area.y, area.GetBottom() + 1 - size.y));

@@ -111,12 +111,20 @@ class ScaleCheck:
               f"the frame can be resized or maximised: style {self.frame.style:#x}")
 
         records = [r for r in self.children() if r.visible]
+        by_handle = {r.hwnd: r for r in records}
+
+        def ancestors(record):
+            while record.parent in by_handle:
+                record = by_handle[record.parent]
+                yield record
+
+        # The left column: the window around the boxes that hold "[ PICK WINDOW ]".
         pick = next(r for r in records if r.text == "[ PICK WINDOW ]")
-        pane = next(r for r in records if r.hwnd == pick.parent)
+        pane = next(r for r in ancestors(pick) if not is_group_box(r))
         pane_view = Rect.client_of(self.driver, pane)
         containers = {r.parent for r in records}
         controls = [r for r in records if r.hwnd not in containers and not is_group_box(r)]
-        in_pane = {r.hwnd for r in controls if r.parent == pane.hwnd}
+        in_pane = {r.hwnd for r in controls if pane in ancestors(r)}
         scrolls = bool(pane.style & WS_VSCROLL)
         print(f"[{self.dpi} dpi] frame {frame.size} at ({frame.left}, {frame.top}), client "
               f"{client.size}; left column {Rect.of(pane).size}, its view {pane_view.size}, "
@@ -173,7 +181,8 @@ def compare_sizes(baseline, controls, dpi):
     base = keyed(baseline)
     worst = None
     for key, r in keyed(controls).items():
-        if key not in base or base[key].bottom == base[key].top:
+        # The table's height is what the frame leaves over, not its own.
+        if key not in base or r.control() is None:
             continue
         ratio = (r.bottom - r.top) / ((base[key].bottom - base[key].top) * scale)
         if worst is None or abs(ratio - 1) > abs(worst[0] - 1):

@@ -22,11 +22,10 @@ const wxSize kDipFrameSize(500, 860);
 // Every control in the window, in creation order, without the boxes that frame them.
 void CollectControls(wxWindow& parent, std::vector<wxWindow*>& controls) {
     for (wxWindow* child : parent.GetChildren()) {
-        if (!wxDynamicCast(child, wxStaticBox)) {
-            controls.push_back(child);
-        }
-        if (!wxDynamicCast(child, wxControl)) {
+        if (wxDynamicCast(child, wxStaticBox)) {
             CollectControls(*child, controls);
+        } else {
+            controls.push_back(child);
         }
     }
 }
@@ -40,6 +39,15 @@ std::vector<wxWindow*> ControlsOf(wxWindow& parent) {
 std::string Describe(const wxWindow& control) {
     return wxString(control.GetClassInfo()->GetClassName()).utf8_string() + " '" +
            control.GetLabel().utf8_string() + "'";
+}
+
+// A control's rectangle in the pane's client area, through the boxes it lies in.
+wxRect InPane(wxWindow& pane, wxWindow& control) {
+    wxRect rect = control.GetRect();
+    for (wxWindow* box = control.GetParent(); box != &pane; box = box->GetParent()) {
+        rect.Offset(box->GetPosition() + box->GetClientAreaOrigin());
+    }
+    return rect;
 }
 
 // The height of the left column's rows.
@@ -58,9 +66,10 @@ void ExpectEveryControlReachable(wxScrolledWindow& pane) {
     ASSERT_GE(controls.size(), 28u); // selector, 3 name buttons, 6 x 4 per command, 2 labels, pick
     for (wxWindow* control : controls) {
         SCOPED_TRACE(Describe(*control));
-        const wxPoint unscrolled = pane.CalcUnscrolledPosition(control->GetPosition());
+        const wxPoint unscrolled =
+            pane.CalcUnscrolledPosition(InPane(pane, *control).GetPosition());
         pane.Scroll(0, unscrolled.y / unit);
-        const wxRect shown = control->GetRect();
+        const wxRect shown = InPane(pane, *control);
         EXPECT_TRUE(view.Contains(shown))
             << "shown at " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height
             << " in a view of " << view.width << "x" << view.height;
