@@ -55,15 +55,16 @@ void MainFrame::InitUI() {
     const auto dip = [panel](int pixels) { return panel->FromDIP(pixels); };
 
     auto* topSizer = new wxBoxSizer(wxHORIZONTAL);
-    // The left column scrolls where the frame is shorter than its rows (FitToDisplay).
+    // The left column scrolls, and shows a scroll bar, only where the frame is shorter than its
+    // rows (FitToDisplay).
     leftPane = new wxScrolledWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                     wxVSCROLL | wxTAB_TRAVERSAL);
     leftPane->SetScrollRate(0, dip(10));
     leftPane->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
-
     leftPane->SetFont(panel->GetFont());
     auto* leftColumn = new wxBoxSizer(wxVERTICAL);
 
+    // The boxes' controls are their children: GTK scrolls them only so.
     auto* profileBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, "Profile");
     profileChoice = new wxChoice(profileBox->GetStaticBox(), wxID_ANY);
     profileBox->Add(profileChoice, 0, wxALL | wxEXPAND, dip(4));
@@ -77,21 +78,22 @@ void MainFrame::InitUI() {
     leftColumn->Add(profileBox, 0, wxALL | wxEXPAND, dip(5));
 
     auto* controlsBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, "CONTROLS");
+    wxWindow* const controls = controlsBox->GetStaticBox();
     // One command row: the coloured command button, its greyed hotkey field, Set and Clear.
     auto addCommandRow = [&](wxAnyButton* button, const wxColour& colour, wxTextCtrl*& field,
                              int command) {
         button->SetBackgroundColour(colour);
         button->SetForegroundColour(kCommandText);
         button->SetFont(commandFont);
-        field = new wxTextCtrl(controlsBox->GetStaticBox(), wxID_ANY, "(none)", wxDefaultPosition,
-                               wxDefaultSize, wxTE_READONLY | wxTE_CENTRE);
+        field = new wxTextCtrl(controls, wxID_ANY, "(none)", wxDefaultPosition, wxDefaultSize,
+                               wxTE_READONLY | wxTE_CENTRE);
         field->Enable(false);
         auto* setClearRow = new wxBoxSizer(wxHORIZONTAL);
-        setClearRow->Add(new wxButton(controlsBox->GetStaticBox(), HOTKEY_SET_ID_BASE + command,
-                                      "Set", wxDefaultPosition, wxSize(dip(40), -1)),
+        setClearRow->Add(new wxButton(controls, HOTKEY_SET_ID_BASE + command, "Set",
+                                      wxDefaultPosition, wxSize(dip(40), -1)),
                          1, wxRIGHT, dip(2));
-        setClearRow->Add(new wxButton(controlsBox->GetStaticBox(), HOTKEY_CLEAR_ID_BASE + command,
-                                      "Clear", wxDefaultPosition, wxSize(dip(40), -1)),
+        setClearRow->Add(new wxButton(controls, HOTKEY_CLEAR_ID_BASE + command, "Clear",
+                                      wxDefaultPosition, wxSize(dip(40), -1)),
                          1, wxLEFT, dip(2));
         controlsBox->Add(button, 0, wxEXPAND | wxTOP, dip(6));
         controlsBox->Add(field, 0, wxEXPAND | wxTOP | wxBOTTOM, dip(2));
@@ -111,18 +113,18 @@ void MainFrame::InitUI() {
         {"[ RESTART ]", wxColour(30, 144, 255), &MainFrame::restartHotkeyField, CMD_RESTART},
     };
     for (const PushRow& row : pushRows) {
-        addCommandRow(new wxButton(controlsBox->GetStaticBox(), row.command, row.label), row.colour,
-                      this->*row.field, row.command);
+        addCommandRow(new wxButton(controls, row.command, row.label), row.colour, this->*row.field,
+                      row.command);
     }
-    loopToggle = new wxToggleButton(controlsBox->GetStaticBox(), CMD_LOOP, "[ LOOP ]");
+    loopToggle = new wxToggleButton(controls, CMD_LOOP, "[ LOOP ]");
     addCommandRow(loopToggle, wxColour(138, 43, 226), loopHotkeyField, CMD_LOOP);
 
-    loopStatusLabel = new wxStaticText(controlsBox->GetStaticBox(), wxID_ANY, "Loop: Inactive");
+    loopStatusLabel = new wxStaticText(controls, wxID_ANY, "Loop: Inactive");
     controlsBox->Add(loopStatusLabel, 0, wxEXPAND | wxTOP, dip(2));
-    targetLabel = new wxStaticText(controlsBox->GetStaticBox(), wxID_ANY, "Target: (none)",
-                                   wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
+    targetLabel = new wxStaticText(controls, wxID_ANY, "Target: (none)", wxDefaultPosition,
+                                   wxDefaultSize, wxST_ELLIPSIZE_END);
     controlsBox->Add(targetLabel, 0, wxEXPAND | wxTOP, dip(15));
-    auto* pickButton = new wxButton(controlsBox->GetStaticBox(), wxID_ANY, "[ PICK WINDOW ]");
+    auto* pickButton = new wxButton(controls, wxID_ANY, "[ PICK WINDOW ]");
     pickButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnPick));
     controlsBox->Add(pickButton, 0, wxEXPAND | wxTOP, dip(5));
     leftColumn->Add(controlsBox, 1, wxALL | wxEXPAND, dip(5));
