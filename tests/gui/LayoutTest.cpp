@@ -22,7 +22,7 @@ const wxSize kDipFrameSize(500, 860);
 // Every control in the window, in creation order, without the boxes that frame them.
 void CollectControls(wxWindow& parent, std::vector<wxWindow*>& controls) {
     for (wxWindow* child : parent.GetChildren()) {
-        if (wxDynamicCast(child, wxStaticBox)) {
+        if (dynamic_cast<wxStaticBox*>(child) != nullptr) {
             CollectControls(*child, controls);
         } else {
             controls.push_back(child);
