@@ -129,6 +129,9 @@ void MainFrame::InitUI() {
     controlsBox->Add(pickButton, 0, wxEXPAND | wxTOP, dip(5));
     leftColumn->Add(controlsBox, 1, wxALL | wxEXPAND, dip(5));
     leftPane->SetSizer(leftColumn);
+    // GTK lays the rows out before the frame has its size; at their full height, no box is
+    // squeezed below its borders.
+    leftPane->FitInside();
 
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
     auto* sequenceBox = new wxStaticBoxSizer(wxVERTICAL, panel, "Sequence");
