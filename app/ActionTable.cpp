@@ -57,8 +57,8 @@ bool ActionTableModel::SetValueByRow(const wxVariant&, unsigned, unsigned) {
 ActionTableModel* AttachActionTable(wxDataViewCtrl& table) {
     unsigned column = 0;
     for (const ColumnSpec& spec : kColumns) {
-        table.AppendTextColumn(spec.header, column++, wxDATAVIEW_CELL_INERT, spec.width,
-                               spec.alignment, wxDATAVIEW_COL_RESIZABLE);
+        table.AppendTextColumn(spec.header, column++, wxDATAVIEW_CELL_INERT,
+                               table.FromDIP(spec.width), spec.alignment, wxDATAVIEW_COL_RESIZABLE);
     }
     auto* model = new ActionTableModel;
     table.AssociateModel(model);

@@ -10,6 +10,8 @@
 #include <wx/choice.h>
 #include <wx/tglbtn.h>
 
+#include <utility>
+
 struct MainFrame::Snapshot {
     std::string profile;
     std::string sequenceName;
@@ -19,16 +21,19 @@ struct MainFrame::Snapshot {
     std::vector<std::string> sequences;
 };
 
-MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs)
-    : wxFrame(nullptr, wxID_ANY, "Tapwright++", wxDefaultPosition, wxSize(500, 860),
+MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea)
+    : wxFrame(nullptr, wxID_ANY, "Tapwright++", wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
-      os(os), dialogs(dialogs), recorder(os), player(os), hotkeys(os) {
+      os(os), dialogs(dialogs), workArea(std::move(workArea)), recorder(os), player(os),
+      hotkeys(os) {
     InitUI();
     BindEvents();
     hotkeys.Install(NativeWindowHandle(*this));
     os.SetHotkeyReceiver([this](platform::WindowHandle, int id) { RouteHotkey(id); });
     LoadStartupState();
     hotkeys.Apply(settings);
+    // Sized once the selectors hold their names, which decide the left column's width.
+    FitToDisplay();
 }
 
 MainFrame::~MainFrame() {
@@ -75,6 +80,19 @@ void MainFrame::BindEvents() {
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnClearHotkey), HOTKEY_CLEAR_ID_BASE,
          HOTKEY_CLEAR_ID_BASE + CMD_LOOP);
     Bind(wxEVT_CHAR_HOOK, Guarded(&MainFrame::OnCharHook));
+    Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+        // The toolkit rescales the controls and places the frame on its new display first.
+        event.Skip();
+        CallAfter([this] { FitToDisplay(); });
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        // A window manager adds its decorations once the frame is shown, and GTK then grows the
+        // frame around its client area.
+        event.Skip();
+        if (GetSize().y > fittedHeight) {
+            CallAfter([this] { FitToDisplay(); });
+        }
+    });
 }
 
 void MainFrame::RouteHotkey(int id) {

@@ -21,13 +21,19 @@ class ActionTableModel;
 class wxButton;
 class wxChoice;
 class wxDataViewCtrl;
+class wxScrolledWindow;
 class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
 
+// The usable area (without task bars and docks) of the display that shows a window, in that
+// window's pixels.
+using WorkArea = std::function<wxRect(const wxWindow&)>;
+wxRect DisplayWorkArea(const wxWindow& window);
+
 class MainFrame : public wxFrame {
 public:
-    MainFrame(platform::Services& os, Dialogs& dialogs);
+    MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea = DisplayWorkArea);
     ~MainFrame() override;
 
     // Turns a system-wide hotkey into the button command of the same identifier, with the frame
@@ -45,6 +51,8 @@ private:
     struct Snapshot;
 
     void InitUI();
+    // Gives the frame its size in device-independent pixels, no taller than the work area.
+    void FitToDisplay();
     void BindEvents();
     void LoadStartupState();
 
@@ -110,6 +118,8 @@ private:
 
     platform::Services& os;
     ModalDialogs dialogs;
+    WorkArea workArea;
+    int fittedHeight = 0;
 
     std::string currentProfile = Storage::kDefaultProfile;
     std::string currentSequenceName = Storage::kFirstSequence;
@@ -121,6 +131,7 @@ private:
     Hotkeys hotkeys;
     int capturingSlot = 0;
 
+    wxScrolledWindow* leftPane = nullptr;
     wxChoice* profileChoice = nullptr;
     wxButton* profileNewButton = nullptr;
     wxButton* profileRenameButton = nullptr;

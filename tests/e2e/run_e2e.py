@@ -2,7 +2,10 @@
 """Runs the end-to-end scenario against one real program on a private X server.
 
   run_e2e.py linux   --app BUILD/app/Tapwright++ --fixture BUILD/.../x11_target --screenshot PNG
-  run_e2e.py windows --bin WINBUILD/bin [--prefix WINEPREFIX] --screenshot PNG
+  run_e2e.py windows --bin WINBUILD/bin [--prefix WINEPREFIX] [--dpi 144] --screenshot PNG
+
+At a display scale above 100 % (--dpi, Wine's LogPixels) the screen and the scenario's positions
+grow by the same factor, and a prefix of its own keeps the scale (default: WINEPREFIX-<dpi>dpi).
 
 Exits 77 (skipped) when a program it needs has not been built."""
 
@@ -27,13 +30,26 @@ def parse_arguments():
     linux.add_argument("--fixture", default="")
     windows = sub.add_parser("windows")
     windows.add_argument("--bin", default="")
-    windows.add_argument("--prefix", default=os.environ.get("TAPWRIGHT_E2E_WINEPREFIX") or str(
-        Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "tapwright" /
-        "wine-e2e"), help="Wine prefix, created on first use")
+    windows.add_argument("--prefix", help="Wine prefix, created on first use")
+    windows.add_argument("--dpi", type=int, default=96, help="display scale: 96 is 100 %%")
     for p in (linux, windows):
         p.add_argument("--screenshot", required=True)
         p.add_argument("--keep", action="store_true", help="keep the work folder")
-    return parser.parse_args()
+    args = parser.parse_args()
+    if args.platform == "windows" and not args.prefix:
+        args.prefix = default_prefix(args.dpi)
+    return args
+
+
+def default_prefix(dpi):
+    prefix = os.environ.get("TAPWRIGHT_E2E_WINEPREFIX") or str(
+        Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "tapwright" /
+        "wine-e2e")
+    return prefix if dpi == 96 else f"{prefix}-{dpi}dpi"
+
+
+def display_scale(args):
+    return args.dpi / 96 if args.platform == "windows" else 1.0
 
 
 def missing_programs(args):
@@ -57,7 +73,7 @@ def make_driver(args, session, workdir):
         from linux_driver import LinuxDriver
         return LinuxDriver(session, args.app, args.fixture, workdir)
     from windows_driver import WindowsDriver
-    return WindowsDriver(session, args.bin, args.prefix, workdir)
+    return WindowsDriver(session, args.bin, args.prefix, workdir, args.dpi)
 
 
 def show_logs(workdir):
@@ -75,16 +91,17 @@ def main():
     if args.platform == "linux":
         ensure_private_session_bus()
 
-    from scenario import Scenario
+    from scenario import SCREEN, Scenario, scaled
     from xsession import XSession
 
     workdir = tempfile.mkdtemp(prefix=f"tapwright-e2e-{args.platform}-")
-    session = XSession()
+    scale = display_scale(args)
+    session = XSession(*scaled(SCREEN, scale))
     driver = None
     ok = False
     try:
         driver = make_driver(args, session, workdir)
-        Scenario(driver, Path(args.screenshot)).run()
+        Scenario(driver, Path(args.screenshot), scale).run()
         ok = True
     except Exception:
         traceback.print_exc()

@@ -34,10 +34,17 @@ GESTURE = [
 X_BUTTONS = {"left": 1, "middle": 2, "right": 3}
 JSON_BUTTONS = {0: "left", 1: "right", 2: "middle"}
 
+# Screen positions at 100 %, on a 1280 x 1024 screen; a larger display scale multiplies them and
+# the screen, as the program's window grows with it.
+SCREEN = (1280, 1024)
 TARGET_AT = (600, 100)
 TARGET_MOVED_TO = (700, 300)
 PROGRAM_AT = (10, 30)  # room for the frame above and to the left
 PARKING_SPOT = (1200, 980)  # outside every window, so no stray move is recorded
+
+
+def scaled(point, scale):
+    return tuple(round(v * scale) for v in point)
 
 
 @dataclass
@@ -90,8 +97,11 @@ class Report:
 
 
 class Scenario:
-    def __init__(self, driver, screenshot_path):
+    def __init__(self, driver, screenshot_path, scale=1.0):
         self.driver = driver
+        self.target_at = scaled(TARGET_AT, scale)
+        self.target_moved_to = scaled(TARGET_MOVED_TO, scale)
+        self.parking_spot = scaled(PARKING_SPOT, scale)
         self.x = driver.session
         self.screenshot_path = screenshot_path
         self.report = Report(driver.platform)
@@ -228,7 +238,7 @@ class Scenario:
     def start(self):
         self.report.stage("1. empty roaming folder, start the target fixture and the program")
         check(not self.app_dir.exists(), f"{self.app_dir} exists before the first start")
-        self.target = self.driver.start_target(*TARGET_AT)
+        self.target = self.driver.start_target(*self.target_at)
         self.start_program()
         check(self.files() == ["Default"], f"profiles on disk after the first start: {self.files()}")
         self.expect_selectors("Default", "Sequence 1", remembered=False)
@@ -291,7 +301,7 @@ class Scenario:
 
     def record(self):
         self.report.stage("3b. record with F8, a gesture, F8 again")
-        self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
         before = len(self.target.logged())
         self.x.key("F8")
         self.perform_gesture(self.target.origin())
@@ -349,10 +359,10 @@ class Scenario:
     def play_after_move(self):
         self.report.stage("4. move the fixture, play with F9")
         old = self.target.origin()
-        self.target.move(*TARGET_MOVED_TO)
+        self.target.move(*self.target_moved_to)
         wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
         self.report.note(f"client origin moved from {old} to {self.target.origin()}")
-        self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
         before = len(self.target.logged())
         self.x.key("F9")
         count = len(self.recorded)
@@ -371,7 +381,7 @@ class Scenario:
         toggle = self.loop_toggle()
         check(toggle.kind != "toggle" or toggle.checked, "the loop toggle is not pressed")
         check(self.settings("Default")["loop"] is True, "the loop flag was not saved")
-        self.x.xdotool("mousemove", "--sync", *PARKING_SPOT)
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
         before = len(self.target.logged())
         count = len(self.recorded)
         # Stop while the long hold of the third pass has its button down.

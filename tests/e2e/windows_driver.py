@@ -36,6 +36,15 @@ def ensure_prefix(env, prefix):
             subprocess.run(["wineserver", "-w"], env=env, check=True)
 
 
+def set_display_dpi(env, dpi):
+    """The prefix's display scale, 96 for 100 %: read once, when the wineserver starts."""
+    subprocess.run(["wineserver", "-w"], env=env, check=True)
+    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                    "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, check=True)
+
+
 class WindowRecord:
     """One line of the helper: a window and what a spy tool shows of it."""
 
@@ -47,9 +56,10 @@ class WindowRecord:
         self.visible = fields[4] == "1"
         self.style = int(fields[5], 16)
         self.checked = fields[6] == "1"
-        self.text = fields[7]
-        self.selection = int(fields[8]) if len(fields) > 8 else -1
-        self.items = tuple(fields[9:])
+        self.parent = int(fields[7])
+        self.text = fields[8]
+        self.selection = int(fields[9]) if len(fields) > 9 else -1
+        self.items = tuple(fields[10:])
 
     def control(self):
         if self.class_name == "Button":
@@ -90,11 +100,12 @@ class WindowsDriver(ProgramDriver):
     target_name = "win32_target"
     close_timeout = 20
 
-    def __init__(self, session, bin_dir, prefix, workdir):
+    def __init__(self, session, bin_dir, prefix, workdir, dpi=96):
         super().__init__(session, Path(workdir))
         self.bin = Path(bin_dir)
         self.env = wine_env(session.env, prefix)
         ensure_prefix(self.env, prefix)
+        set_display_dpi(self.env, dpi)
         users = [p for p in (Path(prefix) / "drive_c" / "users").iterdir() if p.name != "Public"]
         self.roaming = users[0] / "AppData" / "Roaming"
         shutil.rmtree(self.roaming / "TapwrightWx", ignore_errors=True)

@@ -135,7 +135,10 @@ void MainFrameTest::TearDown() {
 }
 
 MainFrame& MainFrameTest::Open(platform::Services* system) {
-    frame = new MainFrame(system != nullptr ? *system : os, dialogs);
+    frame =
+        new MainFrame(system != nullptr ? *system : os, dialogs, [this](const wxWindow& window) {
+            return workArea ? *workArea : DisplayWorkArea(window);
+        });
     probe.emplace(MainFrameProbe{*frame});
     return *frame;
 }

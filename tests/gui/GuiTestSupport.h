@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
+#include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -74,6 +75,7 @@ struct MainFrameProbe {
     const Player& GetPlayer() const { return frame.player; }
     int CapturingSlot() const { return frame.capturingSlot; }
 
+    wxScrolledWindow& LeftPane() const { return *frame.leftPane; }
     wxChoice& ProfileChoice() const { return *frame.profileChoice; }
     wxChoice& SequenceChoice() const { return *frame.sequenceChoice; }
     wxButton& ProfileNew() const { return *frame.profileNewButton; }
@@ -134,6 +136,8 @@ protected:
 
     fake::FakeServices os;
     ScriptedDialogs dialogs;
+    // The work area the frame fits itself to; the display's own while unset.
+    std::optional<wxRect> workArea;
     MainFrame* frame = nullptr;
     std::optional<MainFrameProbe> probe;
 

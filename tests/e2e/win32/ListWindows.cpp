@@ -3,7 +3,8 @@
 //   list_windows.exe children <hwnd>  all child windows of one window
 //   list_windows.exe client <hwnd>    the client area's origin and size in screen coordinates
 // One window a line, tab-separated: hwnd, process id, class, left top right bottom, visible,
-// style (hex), checked (buttons), text, then for combo boxes the selected index and the items.
+// style (hex), checked (buttons), parent hwnd (the desktop's for a top-level window), text, then
+// for combo boxes the selected index and the items.
 #include <windows.h>
 
 #include <cstdio>
@@ -78,7 +79,9 @@ BOOL CALLBACK Print(HWND window, LPARAM topLevelOnly) {
                        " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
                        std::to_string(r.bottom) + "\t" + (IsWindowVisible(window) ? "1" : "0") +
                        "\t" + Hex(GetWindowLongW(window, GWL_STYLE)) + "\t" +
-                       std::to_string(checked) + "\t" + WindowText(window);
+                       std::to_string(checked) + "\t" +
+                       std::to_string(reinterpret_cast<UINT_PTR>(GetAncestor(window, GA_PARENT))) +
+                       "\t" + WindowText(window);
     if (className == "ComboBox") {
         line += ComboItems(window);
     }

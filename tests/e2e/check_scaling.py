@@ -1,0 +1,246 @@
+#!/usr/bin/python3
+"""Tapwright++.exe under Wine at several display scales, on a 1920 x 1080 screen with a window
+manager, as a person would look at it: the frame fits the screen and keeps its fixed style, and
+every control is whole inside the visible client area, or becomes so when the left column is
+scrolled with its scroll bar. Control sizes grow with the scale as they do at 100 %. A
+screenshot of the screen at each scale goes to a folder.
+
+  check_scaling.py --bin WINBUILD/bin [--prefix WINEPREFIX] --dpi 96 144 192 --screenshots DIR
+
+Exits 77 (skipped) when a program it needs has not been built."""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import traceback
+from dataclasses import dataclass
+from pathlib import Path
+
+SKIP = 77
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from program_driver import MAIN_TITLE  # noqa: E402
+from windows_driver import BS_GROUPBOX, BS_TYPEMASK, WindowsDriver  # noqa: E402
+from xsession import XSession, wait_until  # noqa: E402
+
+SCREEN = (1920, 1080)
+WS_VSCROLL = 0x00200000
+WS_THICKFRAME = 0x00040000
+WS_MAXIMIZEBOX = 0x00010000
+# A control's height at a scale, against its height at 100 % times the scale: text does not
+# grow exactly with the scale, a squashed control is far outside.
+SIZE_RATIO = (0.75, 1.35)
+
+
+@dataclass(frozen=True)
+class Rect:
+    left: int
+    top: int
+    right: int
+    bottom: int
+
+    @classmethod
+    def of(cls, record):
+        return cls(record.left, record.top, record.right, record.bottom)
+
+    @classmethod
+    def client_of(cls, driver, window):
+        x, y, width, height = map(int, driver.helper("client", window.hwnd).split())
+        return cls(x, y, x + width, y + height)
+
+    def holds(self, other):
+        return (self.left <= other.left and self.top <= other.top and
+                other.right <= self.right and other.bottom <= self.bottom)
+
+    @property
+    def size(self):
+        return f"{self.right - self.left} x {self.bottom - self.top}"
+
+
+class ScalingError(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise ScalingError(message)
+
+
+def describe(record):
+    return f"{record.class_name} {record.text!r} at {Rect.of(record)}"
+
+
+def is_group_box(record):
+    return record.class_name == "Button" and record.style & BS_TYPEMASK == BS_GROUPBOX
+
+
+def keyed(records):
+    """Controls keyed by what they show and the how-manieth of that kind they are, so that the
+    same control can be found at another scale."""
+    seen, result = {}, {}
+    for r in records:
+        key = (r.class_name, r.text)
+        seen[key] = seen.get(key, 0) + 1
+        result[key + (seen[key],)] = r
+    return result
+
+
+class ScaleCheck:
+    def __init__(self, driver, dpi, screenshots):
+        self.driver = driver
+        self.dpi = dpi
+        self.screenshots = screenshots
+
+    def children(self):
+        return self.driver._records("children", self.frame.hwnd)
+
+    def run(self):
+        self.driver.start_app()
+        self.frame = wait_until("the main window",
+                                lambda: self.driver._top_level(MAIN_TITLE), 60)
+        wait_until("[ PICK WINDOW ]", lambda: [
+            r for r in self.children() if r.text == "[ PICK WINDOW ]" and r.visible], 30)
+        self.frame = self.driver._top_level(MAIN_TITLE)
+        frame = Rect.of(self.frame)
+        client = Rect.client_of(self.driver, self.frame)
+        check(Rect(0, 0, *SCREEN).holds(frame), f"the frame {frame} leaves the screen")
+        check(not self.frame.style & (WS_THICKFRAME | WS_MAXIMIZEBOX),
+              f"the frame can be resized or maximised: style {self.frame.style:#x}")
+
+        records = [r for r in self.children() if r.visible]
+        by_handle = {r.hwnd: r for r in records}
+
+        def ancestors(record):
+            while record.parent in by_handle:
+                record = by_handle[record.parent]
+                yield record
+
+        # The left column: the window around the boxes that hold "[ PICK WINDOW ]".
+        pick = next(r for r in records if r.text == "[ PICK WINDOW ]")
+        pane = next(r for r in ancestors(pick) if not is_group_box(r))
+        pane_view = Rect.client_of(self.driver, pane)
+        containers = {r.parent for r in records}
+        controls = [r for r in records if r.hwnd not in containers and not is_group_box(r)]
+        in_pane = {r.hwnd for r in controls if pane in ancestors(r)}
+        scrolls = bool(pane.style & WS_VSCROLL)
+        print(f"[{self.dpi} dpi] frame {frame.size} at ({frame.left}, {frame.top}), client "
+              f"{client.size}; left column {Rect.of(pane).size}, its view {pane_view.size}, "
+              f"{'with' if scrolls else 'without'} a scroll bar; {len(controls)} controls",
+              flush=True)
+
+        hidden = []
+        for r in controls:
+            view = pane_view if r.hwnd in in_pane else client
+            if not view.holds(Rect.of(r)):
+                check(r.hwnd in in_pane, f"{describe(r)} is outside the client area {client}")
+                hidden.append(r.hwnd)
+        self.driver.session.screenshot_area(0, 0, *SCREEN, self.screenshots /
+                                            f"dpi-{self.dpi}.png")
+        check(not hidden or scrolls, f"{len(hidden)} controls below the view and no scroll bar")
+        if hidden:
+            self.scroll_to(set(hidden), pane, pane_view)
+        print(f"[{self.dpi} dpi] every control in view" +
+              (f"; {len(hidden)} of them after scrolling" if hidden else ""), flush=True)
+        self.driver.close_app()
+        return controls, frame, client
+
+    def scroll_to(self, hidden, pane, view):
+        """Pages the left column down with clicks on its scroll bar's track, just above the
+        down arrow, until every hidden control has been wholly in view or the column ends."""
+        bar = Rect.of(pane).right - view.right
+        x, y = view.right + bar // 2, view.bottom - bar - 4
+        def current():
+            return {r.hwnd: Rect.of(r) for r in self.children()}
+
+        positions = current()
+        for _ in range(50):
+            hidden -= {h for h, rect in positions.items() if h in hidden and view.holds(rect)}
+            if not hidden:
+                break
+            before = positions
+            self.driver.session.click(x, y)
+            try:
+                positions = wait_until("the column to scroll", lambda: (
+                    lambda now: now if now != before else None)(current()), 3)
+            except TimeoutError:
+                break  # the end of the column
+        self.driver.session.screenshot_area(0, 0, *SCREEN, self.screenshots /
+                                            f"dpi-{self.dpi}-scrolled.png")
+        check(not hidden, "not reachable by scrolling: " + ", ".join(
+            f"{h}: {positions[h]}" for h in hidden))
+
+
+def compare_sizes(baseline, controls, dpi):
+    """Every control keeps its proportions: its height grows with the scale, against the first
+    scale checked."""
+    base_dpi, baseline = baseline
+    scale = dpi / base_dpi
+    base = keyed(baseline)
+    worst = None
+    for key, r in keyed(controls).items():
+        # The table's height is what the frame leaves over, not its own.
+        if key not in base or r.control() is None:
+            continue
+        ratio = (r.bottom - r.top) / ((base[key].bottom - base[key].top) * scale)
+        if worst is None or abs(ratio - 1) > abs(worst[0] - 1):
+            worst = (ratio, r)
+        check(SIZE_RATIO[0] <= ratio <= SIZE_RATIO[1],
+              f"{describe(r)} is {ratio:.2f} times its height at {base_dpi} dpi scaled by {scale}")
+    if worst:
+        print(f"[{dpi} dpi] control heights against {base_dpi} dpi x {scale}: furthest "
+              f"{worst[0]:.2f} ({worst[1].class_name} {worst[1].text!r})", flush=True)
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", default="")
+    parser.add_argument("--prefix", default=str(Path(
+        os.environ.get("TAPWRIGHT_E2E_WINEPREFIX") or
+        Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "tapwright" /
+        "wine-e2e")) + "-scaling", help="Wine prefix, created on first use")
+    parser.add_argument("--dpi", type=int, nargs="+", default=[96, 144, 192])
+    parser.add_argument("--screenshots", required=True)
+    return parser.parse_args()
+
+
+def main():
+    args = parse_arguments()
+    needed = ("Tapwright++.exe", "list_windows.exe")
+    missing = [n for n in needed if not args.bin or not (Path(args.bin) / n).is_file()]
+    if missing:
+        print("skipped: not built: " + ", ".join(missing))
+        return SKIP
+    screenshots = Path(args.screenshots)
+    screenshots.mkdir(parents=True, exist_ok=True)
+    workdir = Path(tempfile.mkdtemp(prefix="tapwright-scaling-"))
+    session = XSession(*SCREEN)
+    ok = True
+    baseline = None
+    try:
+        for dpi in args.dpi:
+            driver = WindowsDriver(session, args.bin, args.prefix, workdir, dpi)
+            try:
+                controls, _, _ = ScaleCheck(driver, dpi, screenshots).run()
+                if baseline is None:
+                    baseline = (dpi, controls)
+                else:
+                    compare_sizes(baseline, controls, dpi)
+            except Exception:
+                traceback.print_exc()
+                ok = False
+            finally:
+                driver.stop()
+    finally:
+        session.close()
+        if ok:
+            shutil.rmtree(workdir, ignore_errors=True)
+        else:
+            print(f"work folder kept: {workdir}")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

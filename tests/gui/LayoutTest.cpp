@@ -1,0 +1,168 @@
+// The frame's size at any scale: its size in device-independent pixels where the work area
+// holds it, otherwise the work area's height with a left column that scrolls to every control.
+// Also run with GDK_SCALE=2 (tests/gui/CMakeLists.txt).
+
+#include "tests/gui/GuiTestSupport.h"
+
+#include <wx/app.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using FrameLayoutTest = MainFrameTest;
+
+const wxSize kDipFrameSize(500, 860);
+
+// Every control in the window, in creation order, without the boxes that frame them.
+void CollectControls(wxWindow& parent, std::vector<wxWindow*>& controls) {
+    for (wxWindow* child : parent.GetChildren()) {
+        if (dynamic_cast<wxStaticBox*>(child) != nullptr) {
+            CollectControls(*child, controls);
+        } else {
+            controls.push_back(child);
+        }
+    }
+}
+
+std::vector<wxWindow*> ControlsOf(wxWindow& parent) {
+    std::vector<wxWindow*> controls;
+    CollectControls(parent, controls);
+    return controls;
+}
+
+std::string Describe(const wxWindow& control) {
+    return wxString(control.GetClassInfo()->GetClassName()).utf8_string() + " '" +
+           control.GetLabel().utf8_string() + "'";
+}
+
+// A control's rectangle in the pane's client area, through the boxes it lies in.
+wxRect InPane(wxWindow& pane, wxWindow& control) {
+    wxRect rect = control.GetRect();
+    for (wxWindow* box = control.GetParent(); box != &pane; box = box->GetParent()) {
+        rect.Offset(box->GetPosition() + box->GetClientAreaOrigin());
+    }
+    return rect;
+}
+
+// The height of the left column's rows.
+int RowsHeight(wxScrolledWindow& pane) {
+    return pane.GetSizer()->GetMinSize().y;
+}
+
+// Scrolls the column to each of its controls in turn, as far as the column scrolls, and
+// expects the control whole and unsquashed inside the column's visible part.
+void ExpectEveryControlReachable(wxScrolledWindow& pane) {
+    const wxRect view(pane.GetClientSize());
+    int unit = 0;
+    pane.GetScrollPixelsPerUnit(nullptr, &unit);
+    ASSERT_GT(unit, 0);
+    const std::vector<wxWindow*> controls = ControlsOf(pane);
+    ASSERT_GE(controls.size(), 28u); // selector, 3 name buttons, 6 x 4 per command, 2 labels, pick
+    for (wxWindow* control : controls) {
+        SCOPED_TRACE(Describe(*control));
+        const wxPoint unscrolled =
+            pane.CalcUnscrolledPosition(InPane(pane, *control).GetPosition());
+        pane.Scroll(0, unscrolled.y / unit);
+        const wxRect shown = InPane(pane, *control);
+        EXPECT_TRUE(view.Contains(shown))
+            << "shown at " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height
+            << " in a view of " << view.width << "x" << view.height;
+        EXPECT_GE(shown.height, control->GetEffectiveMinSize().y);
+    }
+    pane.Scroll(0, 0);
+}
+
+// The right column keeps its controls inside the frame.
+void ExpectRightColumnInside(MainFrame& frame, MainFrameProbe& probe) {
+    const wxRect client(frame.GetClientSize());
+    for (wxWindow* control : {static_cast<wxWindow*>(&probe.SequenceChoice()),
+                              static_cast<wxWindow*>(&probe.SequenceDelete()),
+                              static_cast<wxWindow*>(&probe.Table())}) {
+        SCOPED_TRACE(Describe(*control));
+        EXPECT_TRUE(client.Contains(control->GetRect()));
+    }
+}
+
+TEST_F(FrameLayoutTest, FrameHasItsSizeInDipsWhereTheWorkAreaHoldsIt) {
+    workArea = wxRect(0, 0, 1920, 1040);
+    Open();
+    wxScrolledWindow& pane = probe->LeftPane();
+    EXPECT_EQ(frame->GetSize(), frame->FromDIP(kDipFrameSize));
+    EXPECT_EQ(frame->GetWindowStyleFlag(), 0x20401C00);
+    // Nothing to scroll, and the column is as wide as its rows.
+    EXPECT_LE(RowsHeight(pane), pane.GetClientSize().y);
+    EXPECT_EQ(pane.GetSize().x, pane.GetSizer()->GetMinSize().x);
+    ExpectEveryControlReachable(pane);
+    int x = 0, y = 0;
+    pane.GetViewStart(&x, &y);
+    EXPECT_EQ(y, 0);
+    ExpectRightColumnInside(*frame, *probe);
+}
+
+TEST_F(FrameLayoutTest, ShortWorkAreaGivesTheFrameItsHeightAndTheLeftColumnScrolls) {
+    const wxRect areas[] = {
+        {0, 0, 1920, 700},   // 1920 x 1080 at 150 %, less a task bar
+        {0, 40, 1366, 500},  // a task bar at the top
+        {200, 0, 1024, 320}, // far too short: most of the column is out of view
+    };
+    for (const wxRect& area : areas) {
+        SCOPED_TRACE(testing::Message() << "work area of height " << area.height);
+        workArea = area;
+        Open();
+        wxScrolledWindow& pane = probe->LeftPane();
+        EXPECT_EQ(frame->GetSize(), wxSize(frame->FromDIP(kDipFrameSize.x), area.height));
+        EXPECT_EQ(frame->GetWindowStyleFlag(), 0x20401C00);
+        EXPECT_GT(RowsHeight(pane), pane.GetClientSize().y);
+        EXPECT_EQ(pane.GetClientSize().y, frame->GetClientSize().y);
+        // Room for the scroll bar beside the rows.
+        EXPECT_GE(pane.GetClientSize().x, pane.GetSizer()->GetMinSize().x);
+        ExpectEveryControlReachable(pane);
+        ExpectRightColumnInside(*frame, *probe);
+        Close();
+    }
+}
+
+TEST_F(FrameLayoutTest, DpiChangeFitsTheFrameToTheWorkAreaAgain) {
+    const wxRect tall(0, 0, 1920, 1040);
+    const wxRect shortArea(0, 0, 1920, 600);
+    workArea = tall;
+    Open();
+    wxScrolledWindow& pane = probe->LeftPane();
+    const int rowsWidth = pane.GetSize().x;
+
+    const auto changeDpi = [this] {
+        wxDPIChangedEvent event(wxSize(96, 96), wxSize(96, 96));
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+        wxTheApp->ProcessPendingEvents();
+    };
+    workArea = shortArea;
+    changeDpi();
+    EXPECT_EQ(frame->GetSize(), wxSize(frame->FromDIP(kDipFrameSize.x), shortArea.height));
+    EXPECT_GT(pane.GetSize().x, rowsWidth);
+    ExpectEveryControlReachable(pane);
+
+    workArea = tall;
+    changeDpi();
+    EXPECT_EQ(frame->GetSize(), frame->FromDIP(kDipFrameSize));
+    EXPECT_EQ(pane.GetSize().x, rowsWidth);
+    EXPECT_LE(RowsHeight(pane), pane.GetClientSize().y);
+}
+
+TEST_F(FrameLayoutTest, FrameFitsTheWorkAreaOfItsDisplay) {
+    Open();
+    const wxRect area = DisplayWorkArea(*frame);
+    const wxSize dips = frame->FromDIP(kDipFrameSize);
+    RecordProperty("work_area", std::to_string(area.width) + "x" + std::to_string(area.height));
+    EXPECT_EQ(frame->GetSize(), wxSize(dips.x, std::min(dips.y, area.height)));
+    ExpectEveryControlReachable(probe->LeftPane());
+    ExpectRightColumnInside(*frame, *probe);
+}
+
+} // namespace
