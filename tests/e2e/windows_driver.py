@@ -89,6 +89,7 @@ class WindowsDriver(ProgramDriver):
     platform = "windows"
     target_name = "win32_target"
     close_timeout = 20
+    second_start_timeout = 30
 
     def __init__(self, session, bin_dir, prefix, workdir):
         super().__init__(session, Path(workdir))
