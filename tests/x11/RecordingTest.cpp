@@ -114,14 +114,19 @@ TEST(Recording, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
     Recorder recorder(System());
     ASSERT_TRUE(recorder.StartRecord(target.Id()));
     const Clock::time_point start = recorder.lastEventTime;
-    std::vector<Clock::time_point> sent;
+    // The server handles each event between the sender's call and the end of its XSync.
+    struct Sent {
+        Clock::time_point before;
+        Clock::time_point after;
+    };
+    std::vector<Sent> sent;
     // Another connection on another thread, with timing of its own, like a user's hand.
     std::thread input([&] {
         Display* display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         for (const Step& step : steps) {
             std::this_thread::sleep_until(start + step.at);
-            sent.push_back(Clock::now());
+            const Clock::time_point before = Clock::now();
             if (step.button == 0) {
                 XTestFakeMotionEvent(display, -1, origin.x + step.client.x,
                                      origin.y + step.client.y, CurrentTime);
@@ -129,6 +134,7 @@ TEST(Recording, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
                 XTestFakeButtonEvent(display, step.button, step.press, CurrentTime);
             }
             XSync(display, False);
+            sent.push_back({before, Clock::now()});
         }
         XCloseDisplay(display);
     });
@@ -140,8 +146,7 @@ TEST(Recording, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
     recorder.Stop();
 
     ASSERT_EQ(recorder.actions.size(), std::size(steps));
-    std::vector<double> errors;
-    Clock::time_point previous = start;
+    Sent previous{start, start};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
         const Step& step = steps[i];
@@ -151,14 +156,13 @@ TEST(Recording, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
         EXPECT_EQ(action.x, step.client.x);
         EXPECT_EQ(action.y, step.client.y);
         EXPECT_EQ(action.down, step.button == 0 || step.press);
-        const double expected =
-            std::chrono::duration<double, std::milli>(sent[i] - previous).count();
+        // Delays read at the end of the block would be 0 after the first. The server's whole
+        // milliseconds and the truncation of the delay add a millisecond each way.
+        using Ms = std::chrono::duration<double, std::milli>;
+        EXPECT_GE(action.delayMs, Ms(sent[i].before - previous.after).count() - 2);
+        EXPECT_LE(action.delayMs, Ms(sent[i].after - previous.before).count() + 2);
         previous = sent[i];
-        // Delays read at the end of the block would be 0 after the first.
-        EXPECT_NEAR(action.delayMs, expected, 10.0);
-        errors.push_back(std::abs(action.delayMs - expected));
     }
-    EXPECT_LE(Median(errors), 3.0);
 }
 
 TEST(Picking, ClickPicksTheTargetAndNamesItsProcess) {
