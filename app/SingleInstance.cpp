@@ -1,33 +1,11 @@
 #include "app/SingleInstance.h"
 
+#include "app/RunningInstance.h"
 #include "storage/Storage.h"
 
 #include <wx/utils.h>
 
-#include <chrono>
 #include <filesystem>
-
-namespace {
-
-// The main frame's title, which is how the running instance's window is found.
-const char* const kMainTitle = "Tapwright++";
-// A running instance may still be building its window.
-constexpr std::chrono::seconds kWindowWait{2};
-
-void BringRunningInstanceToFront(platform::Services& os) {
-    const platform::Clock::time_point deadline = os.Now() + kWindowWait;
-    platform::WindowHandle running = os.FindWindowOfOtherProcess(kMainTitle);
-    while (running == 0 && os.Now() < deadline) {
-        os.SleepUntil(os.Now() + std::chrono::milliseconds(50));
-        running = os.FindWindowOfOtherProcess(kMainTitle);
-    }
-    if (running != 0) {
-        os.ShowWindow(running, platform::SW_RESTORE);
-        os.SetForegroundWindow(running);
-    }
-}
-
-} // namespace
 
 std::unique_ptr<wxSingleInstanceChecker> ClaimSingleInstance(platform::Services& os) {
     auto checker = std::make_unique<wxSingleInstanceChecker>();
