@@ -54,6 +54,11 @@ class ProgramDriver:
         """The visible X windows titled as the main window."""
         return self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
 
+    def main_window_active(self):
+        """Whether the window manager names the main window active."""
+        main = self.main_window_id()
+        return main is not None and self.session.active_window() == main
+
     def main_window_id(self):
         windows = self.main_windows()
         return windows[0] if windows else None

@@ -252,11 +252,11 @@ class Scenario:
         target = wait_until("the target's X window",
                             lambda: self.x.find_windows(f"^{TITLE}$"), 10)[0]
         self.x.activate(target)
-        check(self.x.active_window() != main, "the program's window is active before the test")
+        wait_until("the target to become active", lambda: not self.driver.main_window_active(),
+                   10)
         status, seconds = self.driver.start_second_instance()
         check(status == 0, f"the second start ended with status {status}")
-        wait_until("the running window to become active", lambda: self.x.active_window() == main,
-                   10)
+        wait_until("the running window to become active", self.driver.main_window_active, 10)
         windows = self.driver.main_windows()
         check(windows == [main], f"main windows after the second start: {windows}")
         self.report.note(f"the second start ended after {seconds:.1f} s with status 0")

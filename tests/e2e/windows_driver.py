@@ -116,6 +116,11 @@ class WindowsDriver(ProgramDriver):
         found = [w for w in self._records("top") if w.text == title]
         return found[0] if found else None
 
+    def main_window_active(self):
+        """Whether the main window is Windows' foreground window. Wine 8 does not ask the window
+        manager to activate a window that another process brought to the foreground."""
+        return any(w.text == MAIN_TITLE for w in self._records("foreground"))
+
     def start_target(self, x, y):
         self.target = Win32Target(self, x, y)
         return self.target
