@@ -145,8 +145,8 @@ public:
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
     virtual bool SetActiveWindow(WindowHandle window) = 0;
     virtual bool SetFocus(WindowHandle window) = 0;
-    // The first visible top-level window with exactly this title that belongs to another
-    // process; 0 when there is none.
+    // The first top-level window, shown or minimised, with exactly this title that belongs to
+    // another process; 0 when there is none.
     virtual WindowHandle FindWindowOfOtherProcess(const std::string& title) = 0;
 
     // Synthetic input. SendMouseInput takes one mouse INPUT record's dx, dy and flags.
