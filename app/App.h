@@ -5,8 +5,16 @@
 #include "platform/Platform.h"
 
 #include <wx/app.h>
+#include <wx/snglinst.h>
+
+#include <memory>
 
 class App : public wxApp {
 public:
     bool OnInit() override;
+    int OnRun() override;
+
+private:
+    // Null in a second instance, which ends at once.
+    std::unique_ptr<wxSingleInstanceChecker> instance;
 };

@@ -1,5 +1,7 @@
 #include "capture/Recorder.h"
 
+#include <algorithm>
+
 namespace {
 
 // The recorder the hook procedure serves: a low-level hook procedure carries no context.
@@ -92,19 +94,20 @@ void Recorder::Stop() {
     target = 0;
 }
 
-bool Recorder::ShouldRecordMove() {
-    const platform::Clock::time_point now = os.Now();
-    if (now - lastMoveTime < std::chrono::milliseconds(10)) {
+bool Recorder::ShouldRecordMove(platform::Clock::time_point seen) {
+    if (seen - lastMoveTime < std::chrono::milliseconds(10)) {
         return false;
     }
-    lastMoveTime = now;
+    lastMoveTime = seen;
     return true;
 }
 
-std::int32_t Recorder::CalculateDeltaMs() {
-    const platform::Clock::time_point now = os.Now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastEventTime);
-    lastEventTime = now;
+std::int32_t Recorder::CalculateDeltaMs(platform::Clock::time_point seen) {
+    // A stamp in whole milliseconds can fall just before the start or resume of the recording.
+    seen = std::max(seen, lastEventTime);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(seen - lastEventTime);
+    lastEventTime = seen;
     return static_cast<std::int32_t>(elapsed.count());
 }
 
@@ -123,7 +126,7 @@ void Recorder::OnMouseEvent(std::uintptr_t message, const platform::MouseHookInf
     if (mode == RecorderMode::Picking) {
         OnPickEvent(message, info->pt);
     } else if (mode == RecorderMode::Recording) {
-        OnRecordEvent(message, info->pt);
+        OnRecordEvent(message, *info);
     }
 }
 
@@ -146,13 +149,13 @@ void Recorder::OnPickEvent(std::uintptr_t message, platform::Point screen) {
     }
 }
 
-void Recorder::OnRecordEvent(std::uintptr_t message, platform::Point screen) {
+void Recorder::OnRecordEvent(std::uintptr_t message, const platform::MouseHookInfo& info) {
     const ButtonMessage* button = FindButtonMessage(message);
     // Wheel and extra-button messages have no action to become.
     if (message != platform::WM_MOUSEMOVE && button == nullptr) {
         return;
     }
-    platform::Point client = screen;
+    platform::Point client = info.pt;
     if (!IsInsideClientArea(client)) {
         return;
     }
@@ -160,7 +163,7 @@ void Recorder::OnRecordEvent(std::uintptr_t message, platform::Point screen) {
     action.x = client.x;
     action.y = client.y;
     if (button == nullptr) {
-        if (!ShouldRecordMove()) {
+        if (!ShouldRecordMove(info.seen)) {
             return;
         }
         action.type = static_cast<std::int32_t>(ActionType::Move);
@@ -169,7 +172,7 @@ void Recorder::OnRecordEvent(std::uintptr_t message, platform::Point screen) {
         action.button = static_cast<std::int32_t>(button->button);
         action.down = button->down;
     }
-    action.delayMs = CalculateDeltaMs();
+    action.delayMs = CalculateDeltaMs(info.seen);
     actions.push_back(action);
 }
 

@@ -27,8 +27,9 @@ public:
     bool Resume();
     void Stop();
 
-    bool ShouldRecordMove();
-    std::int32_t CalculateDeltaMs();
+    // Both take the time the event was seen, not the time it reached the recorder.
+    bool ShouldRecordMove(platform::Clock::time_point seen);
+    std::int32_t CalculateDeltaMs(platform::Clock::time_point seen);
 
     static std::intptr_t MouseProc(int code, std::uintptr_t wParam, std::intptr_t lParam);
     void OnMouseEvent(std::uintptr_t message, const platform::MouseHookInfo* info);
@@ -45,7 +46,7 @@ public:
 
 private:
     void OnPickEvent(std::uintptr_t message, platform::Point screen);
-    void OnRecordEvent(std::uintptr_t message, platform::Point screen);
+    void OnRecordEvent(std::uintptr_t message, const platform::MouseHookInfo& info);
     bool IsInsideClientArea(platform::Point& point);
     bool InstallHook();
     void RemoveHook();

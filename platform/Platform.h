@@ -29,13 +29,17 @@ struct Rect {
     std::int32_t bottom = 0;
 };
 
-// The low-level mouse event record (MSLLHOOKSTRUCT): pt in screen coordinates.
+using Clock = std::chrono::steady_clock;
+
+// The low-level mouse event record (MSLLHOOKSTRUCT): pt in screen coordinates. `seen` is when
+// the system observed the event, on Clock: the procedure may run later, behind a busy GUI thread.
 struct MouseHookInfo {
     Point pt;
     std::uint32_t mouseData = 0;
     std::uint32_t flags = 0;
     std::uint32_t time = 0;
     std::uintptr_t extraInfo = 0;
+    Clock::time_point seen{};
 };
 
 // Hook procedure: code, message (wParam) and a MouseHookInfo* (lParam).
@@ -104,8 +108,6 @@ constexpr std::uint32_t VK_F24 = 0x87;
 
 constexpr std::uint32_t MAPVK_VK_TO_VSC = 0;
 
-using Clock = std::chrono::steady_clock;
-
 // Receives a system-wide hotkey (WM_HOTKEY) on the GUI thread: the window it is bound to and
 // its identifier.
 using HotkeyReceiver = std::function<void(WindowHandle window, int id)>;
@@ -116,7 +118,9 @@ class Services {
 public:
     virtual ~Services() = default;
 
-    // Low-level mouse hook. The procedure runs on the GUI thread, which installed it.
+    // Low-level mouse hook. The procedure runs on the GUI thread, which installed it, while that
+    // thread runs its event loop; events arrive in order, each stamped when it was seen, and
+    // have already been passed on to the rest of the desktop.
     virtual HookHandle InstallMouseHook(HookProc proc) = 0;
     virtual bool RemoveMouseHook(HookHandle hook) = 0;
     virtual std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) = 0;
@@ -141,6 +145,9 @@ public:
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
     virtual bool SetActiveWindow(WindowHandle window) = 0;
     virtual bool SetFocus(WindowHandle window) = 0;
+    // The first top-level window, shown or minimised, with exactly this title that belongs to
+    // another process; 0 when there is none.
+    virtual WindowHandle FindWindowOfOtherProcess(const std::string& title) = 0;
 
     // Synthetic input. SendMouseInput takes one mouse INPUT record's dx, dy and flags.
     virtual bool SetCursorPos(Point screen) = 0;

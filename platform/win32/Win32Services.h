@@ -28,6 +28,7 @@ public:
     bool SetForegroundWindow(WindowHandle window) override;
     bool SetActiveWindow(WindowHandle window) override;
     bool SetFocus(WindowHandle window) override;
+    WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
 
     bool SetCursorPos(Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;

@@ -35,6 +35,28 @@ std::string Win32Services::GetWindowTitle(WindowHandle window) {
     return WideToUtf8(title.data(), copied < length ? copied : length);
 }
 
+WindowHandle Win32Services::FindWindowOfOtherProcess(const std::string& title) {
+    struct Search {
+        Win32Services* services;
+        const std::string* title;
+        HWND found;
+    } search{this, &title, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            if (process == ::GetCurrentProcessId() || !::IsWindowVisible(window) ||
+                s.services->GetWindowTitle(ToHandle(window)) != *s.title) {
+                return TRUE;
+            }
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return ToHandle(search.found);
+}
+
 std::string Win32Services::GetWindowClassName(WindowHandle window) {
     wchar_t name[256] = {};
     const int length = ::GetClassNameW(ToHwnd(window), name, 256);

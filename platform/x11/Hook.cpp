@@ -4,6 +4,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform::x11 {
 
@@ -57,6 +58,25 @@ std::uint32_t MessageOf(const xEvent& event, std::uint32_t& mouseData) {
     }
     mouseData = row->mouseData;
     return type == ButtonPress ? row->down : row->up;
+}
+
+// A local server stamps events with CLOCK_MONOTONIC in milliseconds, the clock of Clock, cut to
+// 32 bits. When the GUI thread reads the recording late, that stamp still tells when the event
+// happened; a server on another clock (a remote display) gives ages beyond any plausible delay,
+// and its events are stamped when they are read instead.
+constexpr std::chrono::milliseconds kMaxPlausibleAge = std::chrono::minutes(1);
+
+Clock::time_point SeenAt(Time serverTime, Clock::time_point read) {
+    using std::chrono::milliseconds;
+    const milliseconds readMs = std::chrono::duration_cast<milliseconds>(read.time_since_epoch());
+    // The age survives the wrap of the 32-bit milliseconds every 49.7 days.
+    const milliseconds age(static_cast<std::int32_t>(static_cast<std::uint32_t>(readMs.count()) -
+                                                     static_cast<std::uint32_t>(serverTime)));
+    if (age.count() < 0 || age > kMaxPlausibleAge) {
+        return read;
+    }
+    // The server truncates: the end of its millisecond is the latest the event can have been.
+    return std::min(Clock::time_point(readMs - age + milliseconds(1)), read);
 }
 
 } // namespace
@@ -159,6 +179,7 @@ void X11Services::OnRecordData(XPointer self, XRecordInterceptData* data) {
         if (mouse.message != 0) {
             mouse.info.pt = {event.u.keyButtonPointer.rootX, event.u.keyButtonPointer.rootY};
             mouse.info.time = event.u.keyButtonPointer.time;
+            mouse.info.seen = SeenAt(mouse.info.time, Clock::now());
             reinterpret_cast<X11Services*>(self)->pendingMouse.push_back(mouse);
         }
     }

@@ -60,20 +60,19 @@ std::string ProcessName(pid_t pid) {
 
 } // namespace
 
-std::string X11Services::GetWindowProcessName(WindowHandle window) {
-    pid_t pid = 0;
-    {
-        auto [lock, display] = Shared();
-        if (!display || window == None) {
-            return "";
-        }
-        // The X-Resource extension answers from the id alone, also for a window that is gone.
-        ErrorTrap trap(display);
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, window, &attributes)) {
-            pid = WindowPid(display, window);
-        }
+pid_t X11Services::WindowProcessId(WindowHandle window) {
+    auto [lock, display] = Shared();
+    if (!display || window == None) {
+        return 0;
     }
+    // The X-Resource extension answers from the id alone, also for a window that is gone.
+    ErrorTrap trap(display);
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) ? WindowPid(display, window) : 0;
+}
+
+std::string X11Services::GetWindowProcessName(WindowHandle window) {
+    const pid_t pid = WindowProcessId(window);
     return pid > 0 ? ProcessName(pid) : "";
 }
 

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace platform::x11 {
 
@@ -175,6 +176,34 @@ WindowHandle X11Services::GetAncestor(WindowHandle window, unsigned flags) {
     }
     const Window inside = ClientInside(display, path.back());
     return inside != None ? inside : path.back();
+}
+
+std::vector<Window> X11Services::TopLevelClients() {
+    auto [lock, display] = Shared();
+    std::vector<Window> clients;
+    if (!display) {
+        return clients;
+    }
+    ErrorTrap trap(display);
+    for (Window child : Children(display, DefaultRootWindow(display))) {
+        const Window client = HasWmState(display, child) ? child : ClientInside(display, child);
+        clients.push_back(client != None ? client : child);
+    }
+    return clients;
+}
+
+WindowHandle X11Services::FindWindowOfOtherProcess(const std::string& title) {
+    const pid_t self = getpid();
+    for (Window window : TopLevelClients()) {
+        // A minimised window is unmapped, and still the one to bring back.
+        if ((IsWindowVisible(window) || IsIconic(window)) && GetWindowTitle(window) == title) {
+            const pid_t owner = WindowProcessId(window);
+            if (owner > 0 && owner != self) {
+                return window;
+            }
+        }
+    }
+    return 0;
 }
 
 std::string X11Services::GetWindowTitle(WindowHandle window) {

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <mutex>
+#include <sys/types.h>
 #include <vector>
 
 namespace platform::x11 {
@@ -50,6 +51,7 @@ public:
     bool SetForegroundWindow(WindowHandle window) override;
     bool SetActiveWindow(WindowHandle window) override;
     bool SetFocus(WindowHandle window) override;
+    WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
 
     bool SetCursorPos(Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
@@ -90,6 +92,11 @@ private:
     Locked Shared();
     // The GUI thread's connection, watched once opened; null without a server.
     Display* Events();
+
+    // The process that made the window; 0 when unknown.
+    pid_t WindowProcessId(WindowHandle window);
+    // The top-level client windows, managed or not, in stacking order from the bottom.
+    std::vector<Window> TopLevelClients();
 
     bool StartRecording();
     void StopRecording();

@@ -80,6 +80,37 @@ TEST_F(RecorderTest, TimeSpentPausedNeverCountsAndEventsWhilePausedAreIgnored) {
     EXPECT_EQ(recorder.actions, expected);
 }
 
+// A busy GUI thread gets the hook's events late and all at once; their delays and the thinning
+// still follow the times at which the system saw them.
+TEST_F(RecorderTest, DelaysFollowWhenEventsWereSeenNotWhenTheyArrived) {
+    os.Advance(Ms(100));
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    os.Advance(Ms(2000));
+    const struct {
+        std::uint32_t message;
+        Point client;
+        Ms seen;
+    } events[] = {
+        // Seen within the millisecond before the start: a stamp in whole milliseconds.
+        {WM_LBUTTONDOWN, {1, 1}, Ms(99)}, {WM_MOUSEMOVE, {2, 2}, Ms(140)},
+        {WM_MOUSEMOVE, {3, 3}, Ms(145)},  {WM_LBUTTONUP, {3, 3}, Ms(152)},
+        {WM_MOUSEMOVE, {4, 4}, Ms(155)},  {WM_RBUTTONDOWN, {4, 4}, Ms(1900)},
+    };
+    for (const auto& e : events) {
+        ASSERT_TRUE(os.DeliverMouseEvent(
+            e.message, {kTargetOrigin.x + e.client.x, kTargetOrigin.y + e.client.y}, e.seen));
+    }
+    os.Advance(Ms(10));
+    SendAt(WM_RBUTTONUP, 4, 4);
+
+    const std::vector<MouseAction> expected = {
+        ClickAction(1, 1, 0, kLeft, true),     MoveAction(2, 2, 40),
+        ClickAction(3, 3, 12, kLeft, false),   MoveAction(4, 4, 3),
+        ClickAction(4, 4, 1745, kRight, true), ClickAction(4, 4, 210, kRight, false),
+    };
+    EXPECT_EQ(recorder.actions, expected);
+}
+
 TEST_F(RecorderTest, RecordsOnlyPointsInsideTheClientRectangle) {
     const struct {
         Point client;

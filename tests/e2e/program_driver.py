@@ -1,6 +1,7 @@
 """What both drivers do alike: start, find, close and stop the program and its target."""
 
 import subprocess
+import time
 
 from xsession import wait_until
 
@@ -13,6 +14,8 @@ class ProgramDriver:
 
     # How long closing the program may take; Wine is slower to close a window.
     close_timeout = 15
+    # How long a second start may take to hand over and end; Wine is slower to start.
+    second_start_timeout = 10
 
     def __init__(self, session, workdir):
         self.session = session
@@ -22,9 +25,20 @@ class ProgramDriver:
         self.runs = 0
 
     def _launch(self, argv, env):
+        self.argv, self.env_of_app = argv, env
         self.runs += 1
         self.app_log = open(self.workdir / f"app-{self.runs}.log", "w")
         self.app = subprocess.Popen(argv, env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
+
+    def start_second_instance(self):
+        """Starts the program again while it runs and waits for that start to end: its exit
+        status and the seconds it ran."""
+        started = time.monotonic()
+        with open(self.workdir / "second-start.log", "w") as log:
+            status = subprocess.run(self.argv, env=self.env_of_app, stdout=log,
+                                    stderr=subprocess.STDOUT,
+                                    timeout=self.second_start_timeout).returncode
+        return status, time.monotonic() - started
 
     def window_exists(self, title, text=None):
         return self._top_level(title, text) is not None
@@ -36,8 +50,17 @@ class ProgramDriver:
             c for c in self._controls_of(window) if c.kind == "button"] and
             self._controls_of(window), 10)
 
+    def main_windows(self):
+        """The visible X windows titled as the main window."""
+        return self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+
+    def main_window_active(self):
+        """Whether the window manager names the main window active."""
+        main = self.main_window_id()
+        return main is not None and self.session.active_window() == main
+
     def main_window_id(self):
-        windows = self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+        windows = self.main_windows()
         return windows[0] if windows else None
 
     def close_app(self):

@@ -6,7 +6,7 @@ import json
 import time
 from dataclasses import dataclass
 
-from fixture import Event
+from fixture import TITLE, Event
 from xsession import wait_until
 
 # Recorded and replayed delays must match the real gaps to within this many milliseconds. Idle
@@ -226,6 +226,7 @@ class Scenario:
     def run(self):
         self.start()
         self.pick()
+        self.second_start()
         self.assign_record_key()
         self.record()
         self.play_after_move()
@@ -254,6 +255,21 @@ class Scenario:
         wait_until(f"the label {expected!r}", lambda: self.label_starting("Target: ") == expected,
                    10)
         self.report.note(f"label reads {expected!r}")
+
+    def second_start(self):
+        self.report.stage("2b. a second start brings the running window to the front and ends")
+        main = wait_until("the main X window", self.driver.main_window_id, 10)
+        target = wait_until("the target's X window",
+                            lambda: self.x.find_windows(f"^{TITLE}$"), 10)[0]
+        self.x.activate(target)
+        wait_until("the target to become active", lambda: not self.driver.main_window_active(),
+                   10)
+        status, seconds = self.driver.start_second_instance()
+        check(status == 0, f"the second start ended with status {status}")
+        wait_until("the running window to become active", self.driver.main_window_active, 10)
+        windows = self.driver.main_windows()
+        check(windows == [main], f"main windows after the second start: {windows}")
+        self.report.note(f"the second start ended after {seconds:.1f} s with status 0")
 
     def assign_record_key(self):
         self.report.stage("3a. assign F8 to Record with its Set button")

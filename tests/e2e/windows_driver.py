@@ -99,6 +99,7 @@ class WindowsDriver(ProgramDriver):
     platform = "windows"
     target_name = "win32_target"
     close_timeout = 20
+    second_start_timeout = 30
 
     def __init__(self, session, bin_dir, prefix, workdir, dpi=96):
         super().__init__(session, Path(workdir))
@@ -125,6 +126,11 @@ class WindowsDriver(ProgramDriver):
     def _top_level(self, title, text=None):
         found = [w for w in self._records("top") if w.text == title]
         return found[0] if found else None
+
+    def main_window_active(self):
+        """Whether the main window is Windows' foreground window. Wine 8 does not ask the window
+        manager to activate a window that another process brought to the foreground."""
+        return any(w.text == MAIN_TITLE for w in self._records("foreground"))
 
     def start_target(self, x, y):
         self.target = Win32Target(self, x, y)

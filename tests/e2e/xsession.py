@@ -126,6 +126,15 @@ class XSession:
                                 env=self.env, capture_output=True, text=True)
         return [int(w) for w in result.stdout.split()]
 
+    def activate(self, window):
+        self.xdotool("windowactivate", "--sync", window)
+
+    def active_window(self):
+        """The window the window manager names active (_NET_ACTIVE_WINDOW), or None."""
+        result = subprocess.run(["xdotool", "getactivewindow"], env=self.env,
+                                capture_output=True, text=True)
+        return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
+
     def move_window(self, window, x, y):
         self.xdotool("windowmove", "--sync", window, x, y)
 

@@ -152,6 +152,15 @@ bool FakeServices::HookInstalled() const {
 }
 
 bool FakeServices::SendMouseEvent(std::uint32_t message, platform::Point screen) {
+    return Deliver(message, screen, Now());
+}
+
+bool FakeServices::DeliverMouseEvent(std::uint32_t message, platform::Point screen, Ms seen) {
+    return Deliver(message, screen, start + seen);
+}
+
+bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
+                           platform::Clock::time_point seen) {
     platform::HookProc proc;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -162,6 +171,7 @@ bool FakeServices::SendMouseEvent(std::uint32_t message, platform::Point screen)
     }
     platform::MouseHookInfo info;
     info.pt = screen;
+    info.seen = seen;
     proc(platform::HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
     return true;
 }
@@ -300,6 +310,15 @@ platform::WindowHandle FakeServices::GetAncestor(platform::WindowHandle window, 
         return 0;
     }
     return w->root != 0 ? w->root : window;
+}
+
+platform::WindowHandle FakeServices::FindWindowOfOtherProcess(const std::string& title) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("FindWindowOfOtherProcess " + title);
+    const auto it = std::find_if(windows.begin(), windows.end(), [&](const Entry& e) {
+        return e.open && e.window.visible && e.window.root == 0 && e.window.title == title;
+    });
+    return it == windows.end() ? 0 : it->handle;
 }
 
 std::string FakeServices::GetWindowTitle(platform::WindowHandle window) {

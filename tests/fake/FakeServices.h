@@ -72,9 +72,12 @@ public:
     void CloseWindow(platform::WindowHandle handle);
 
     // The mouse hook: delivers one event to the installed procedure; false when none is.
+    // SendMouseEvent stamps the event with the current time; DeliverMouseEvent delivers now an
+    // event seen earlier, as a hook does behind a busy GUI thread.
     void RefuseHook(bool refuse);
     bool HookInstalled() const;
     bool SendMouseEvent(std::uint32_t message, platform::Point screen);
+    bool DeliverMouseEvent(std::uint32_t message, platform::Point screen, Ms seen);
 
     // Hotkeys: a combination held by another program, the current registrations, and a key
     // press that reaches the receiver when a registration matches; false when none does.
@@ -111,6 +114,8 @@ public:
     bool SetForegroundWindow(platform::WindowHandle window) override;
     bool SetActiveWindow(platform::WindowHandle window) override;
     bool SetFocus(platform::WindowHandle window) override;
+    // Every window of the fake belongs to another process.
+    platform::WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
     bool SetCursorPos(platform::Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
     int GetSystemMetrics(int index) override;
@@ -131,6 +136,7 @@ private:
     };
 
     void MoveTimeTo(platform::Clock::time_point target);
+    bool Deliver(std::uint32_t message, platform::Point screen, platform::Clock::time_point seen);
     Ms ElapsedLocked() const;
     void Record(std::string call);
     Entry* Find(platform::WindowHandle handle);

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
 using namespace win32test;
 
 namespace {
@@ -55,6 +60,87 @@ TEST(RecorderOverWin32, RecordsClicksInClientCoordinates) {
     const std::vector<std::string> expected = {"Click LDown (40,30)", "Click LUp (40,30)",
                                                "Click RDown (299,199)", "Click RUp (299,199)"};
     EXPECT_EQ(clicks, expected);
+}
+
+// Windows drops a low-level hook whose procedure keeps the system waiting for about a second.
+// With the GUI thread blocked for two seconds, every event is still recorded, with the delays of
+// its real timing.
+TEST(RecorderOverWin32, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
+    TestWindow target(L"Record while busy", 150, 120, 400, 300);
+    platform::Services& services = platform::System();
+    services.SetCursorPos({20, 20});
+    Pump(std::chrono::milliseconds(100));
+
+    // Flags 0 is an absolute move. Times count from the start of the recording.
+    struct Step {
+        POINT client;
+        DWORD flags;
+        std::chrono::milliseconds at;
+    };
+    const Step steps[] = {
+        {{10, 20}, 0, std::chrono::milliseconds(100)},
+        {{10, 20}, MOUSEEVENTF_LEFTDOWN, std::chrono::milliseconds(250)},
+        {{10, 20}, MOUSEEVENTF_LEFTUP, std::chrono::milliseconds(400)},
+        {{200, 150}, 0, std::chrono::milliseconds(700)},
+        {{210, 150}, 0, std::chrono::milliseconds(760)},
+        {{210, 150}, MOUSEEVENTF_RIGHTDOWN, std::chrono::milliseconds(1000)},
+        {{210, 150}, MOUSEEVENTF_RIGHTUP, std::chrono::milliseconds(1400)},
+        {{399, 299}, 0, std::chrono::milliseconds(1700)},
+    };
+    const std::int64_t width = services.GetSystemMetrics(SM_CXSCREEN);
+    const std::int64_t height = services.GetSystemMetrics(SM_CYSCREEN);
+
+    Recorder recorder(services);
+    ASSERT_TRUE(recorder.StartRecord(target.Seam()));
+    const platform::Clock::time_point start = recorder.lastEventTime;
+    std::vector<platform::Clock::time_point> sent;
+    std::thread input([&] {
+        for (const Step& step : steps) {
+            std::this_thread::sleep_until(start + step.at);
+            sent.push_back(platform::Clock::now());
+            if (step.flags != 0) {
+                services.SendMouseInput(0, 0, step.flags);
+                continue;
+            }
+            const POINT screen = target.ToScreen(step.client);
+            services.SendMouseInput(static_cast<std::int32_t>(screen.x * 65535 / (width - 1)),
+                                    static_cast<std::int32_t>(screen.y * 65535 / (height - 1)),
+                                    MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+        }
+    });
+    std::this_thread::sleep_until(start + std::chrono::seconds(2));
+    input.join();
+    PumpUntil([&] { return recorder.actions.size() >= std::size(steps); });
+    Pump(std::chrono::milliseconds(100));
+    recorder.Stop();
+
+    ASSERT_EQ(recorder.actions.size(), std::size(steps));
+    std::vector<double> errors;
+    double total = 0;
+    platform::Clock::time_point previous = start;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& step = steps[i];
+        const MouseAction& action = recorder.actions[i];
+        EXPECT_EQ(action.type,
+                  static_cast<int>(step.flags == 0 ? ActionType::Move : ActionType::Click));
+        // Normalising to 0..65535 and back may round by a pixel.
+        EXPECT_NEAR(action.x, step.client.x, 1);
+        EXPECT_NEAR(action.y, step.client.y, 1);
+        const double expected =
+            std::chrono::duration<double, std::milli>(sent[i] - previous).count();
+        previous = sent[i];
+        // Delays taken when the blocked thread runs again would be 0 after the first. Wine hands
+        // events to the hook some milliseconds late, by a varying amount.
+        EXPECT_NEAR(action.delayMs, expected, 25.0);
+        errors.push_back(std::abs(action.delayMs - expected));
+        total += action.delayMs;
+    }
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    EXPECT_LE(errors[errors.size() / 2], 10.0);
+    // The jitter does not add up.
+    const std::chrono::duration<double, std::milli> whole = sent.back() - start;
+    EXPECT_NEAR(total, whole.count(), 25.0);
 }
 
 TEST(PlayerOverWin32, ClicksLandAtTheRecordedClientPointsAfterAMove) {

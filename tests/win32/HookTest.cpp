@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -13,12 +15,13 @@ namespace {
 struct SeenEvent {
     std::uintptr_t message;
     platform::Point pt;
+    DWORD thread;
 };
 std::vector<SeenEvent> seen;
 
 std::intptr_t Observe(int code, std::uintptr_t wParam, std::intptr_t lParam) {
     const auto* info = reinterpret_cast<const platform::MouseHookInfo*>(lParam);
-    seen.push_back({wParam, info->pt});
+    seen.push_back({wParam, info->pt, ::GetCurrentThreadId()});
     return platform::System().CallNextHook(code, wParam, lParam);
 }
 
@@ -90,6 +93,50 @@ TEST_F(MouseHook, SeesNothingOnceRemoved) {
     ClickAt({60, 50});
     ASSERT_TRUE(PumpUntil([&] { return window.Saw(WM_LBUTTONUP); }));
     EXPECT_TRUE(seen.empty());
+}
+
+int ThreadsOfThisProcess() {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    int count = 0;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more;
+         more = ::Thread32Next(snapshot, &entry)) {
+        count += entry.th32OwnerProcessID == ::GetCurrentProcessId() ? 1 : 0;
+    }
+    ::CloseHandle(snapshot);
+    return count;
+}
+
+// The system calls the hook on a thread of its own, which lives while any hook is installed;
+// the procedures still run on the thread that installed them.
+TEST(MouseHookThread, ServesEveryHookAndEndsWithTheLast) {
+    TestWindow window{L"Hook thread", 100, 100, 300, 200};
+    platform::Services& services = platform::System();
+    seen.clear();
+    const int before = ThreadsOfThisProcess();
+    const platform::HookHandle first = services.InstallMouseHook(Observe);
+    const platform::HookHandle second = services.InstallMouseHook(Observe);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+
+    const POINT screen = window.ToScreen({40, 30});
+    services.SetCursorPos({screen.x, screen.y});
+    services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN);
+    services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::count_if(seen.begin(), seen.end(),
+                             [](const SeenEvent& e) { return e.message == WM_LBUTTONUP; }) == 2;
+    }));
+    for (const SeenEvent& event : seen) {
+        EXPECT_EQ(event.thread, ::GetCurrentThreadId());
+    }
+
+    EXPECT_TRUE(services.RemoveMouseHook(first));
+    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+    EXPECT_TRUE(services.RemoveMouseHook(second));
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "capture/Recorder.h"
 #include "capture/TargetWindow.h"
 
+#include <X11/extensions/XTest.h>
+
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -85,6 +88,81 @@ TEST(Recording, XTestInputBecomesClientActionsWithRealDelays) {
         ++i;
     }
     EXPECT_LE(Median(errors), 3.0);
+}
+
+// Input that arrives while the GUI thread is blocked is read only once it runs again, all at
+// once; every event is still recorded, with the delays of its real timing.
+TEST(Recording, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
+    const Point origin{150, 120};
+    TargetProcess target({origin.x, origin.y, origin.x + 400, origin.y + 300}, "Busy recording");
+    FakeMotion(20, 20);
+
+    // Button 0 is a move. Times count from the start of the recording.
+    struct Step {
+        Point client;
+        unsigned button;
+        bool press;
+        std::chrono::milliseconds at;
+    };
+    const Step steps[] = {
+        {{10, 20}, 0, false, 100ms},    {{10, 20}, 1, true, 250ms},
+        {{10, 20}, 1, false, 400ms},    {{200, 150}, 0, false, 700ms},
+        {{210, 150}, 0, false, 760ms},  {{210, 150}, 3, true, 1000ms},
+        {{210, 150}, 3, false, 1400ms}, {{399, 299}, 0, false, 1700ms},
+    };
+
+    Recorder recorder(System());
+    ASSERT_TRUE(recorder.StartRecord(target.Id()));
+    const Clock::time_point start = recorder.lastEventTime;
+    // The server handles each event between the sender's call and the end of its XSync.
+    struct Sent {
+        Clock::time_point before;
+        Clock::time_point after;
+    };
+    std::vector<Sent> sent;
+    // Another connection on another thread, with timing of its own, like a user's hand.
+    std::thread input([&] {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        for (const Step& step : steps) {
+            std::this_thread::sleep_until(start + step.at);
+            const Clock::time_point before = Clock::now();
+            if (step.button == 0) {
+                XTestFakeMotionEvent(display, -1, origin.x + step.client.x,
+                                     origin.y + step.client.y, CurrentTime);
+            } else {
+                XTestFakeButtonEvent(display, step.button, step.press, CurrentTime);
+            }
+            XSync(display, False);
+            sent.push_back({before, Clock::now()});
+        }
+        XCloseDisplay(display);
+    });
+    std::this_thread::sleep_until(start + 2s);
+    input.join();
+    ASSERT_EQ(sent.size(), std::size(steps));
+    PumpUntil([&] { return recorder.actions.size() >= std::size(steps); });
+    PumpFor(50ms);
+    recorder.Stop();
+
+    ASSERT_EQ(recorder.actions.size(), std::size(steps));
+    Sent previous{start, start};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& step = steps[i];
+        const MouseAction& action = recorder.actions[i];
+        EXPECT_EQ(action.type,
+                  static_cast<int>(step.button == 0 ? ActionType::Move : ActionType::Click));
+        EXPECT_EQ(action.x, step.client.x);
+        EXPECT_EQ(action.y, step.client.y);
+        EXPECT_EQ(action.down, step.button == 0 || step.press);
+        // Delays read at the end of the block would be 0 after the first. The server's whole
+        // milliseconds and the truncation of the delay add a millisecond each way.
+        using Ms = std::chrono::duration<double, std::milli>;
+        EXPECT_GE(action.delayMs, Ms(sent[i].before - previous.after).count() - 2);
+        EXPECT_LE(action.delayMs, Ms(sent[i].after - previous.before).count() + 2);
+        previous = sent[i];
+    }
 }
 
 TEST(Picking, ClickPicksTheTargetAndNamesItsProcess) {

@@ -232,4 +232,29 @@ TEST(WindowQueriesUnderWindowManager, TopLevelIsTheClientNotTheFrame) {
     }));
 }
 
+// A second instance of the program finds the first by its main window's title: a window of
+// another process, never one of its own.
+TEST(WindowOfOtherProcess, IsFoundByItsExactTitleInAnotherProcessOnly) {
+    TestWindow own({50, 50, 250, 250}, "Twin");
+    EXPECT_EQ(System().FindWindowOfOtherProcess("Twin"), 0u);
+    TargetProcess other({300, 100, 600, 300}, "Twin");
+    EXPECT_EQ(System().FindWindowOfOtherProcess("Twin"), other.Id());
+    EXPECT_EQ(System().FindWindowOfOtherProcess("Twi"), 0u);
+}
+
+TEST(WindowOfOtherProcess, UnderAWindowManagerIsTheClientAlsoWhenMinimised) {
+    WindowManager manager;
+    if (!manager.Running()) {
+        GTEST_SKIP() << "openbox is not available";
+    }
+    TargetProcess other({300, 100, 600, 300}, "Twin");
+    ASSERT_TRUE(PumpUntil([&] { return System().GetAncestor(other.Id(), GA_ROOT) == other.Id(); }));
+    EXPECT_EQ(System().FindWindowOfOtherProcess("Twin"), other.Id());
+
+    XIconifyWindow(TestDisplay(), other.Id(), DefaultScreen(TestDisplay()));
+    XSync(TestDisplay(), False);
+    ASSERT_TRUE(PumpUntil([&] { return System().IsIconic(other.Id()); }));
+    EXPECT_EQ(System().FindWindowOfOtherProcess("Twin"), other.Id());
+}
+
 } // namespace

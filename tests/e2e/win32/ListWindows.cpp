@@ -2,6 +2,7 @@
 //   list_windows.exe top              visible top-level windows
 //   list_windows.exe children <hwnd>  all child windows of one window
 //   list_windows.exe client <hwnd>    the client area's origin and size in screen coordinates
+//   list_windows.exe foreground       the foreground window, when there is one
 // One window a line, tab-separated: hwnd, process id, class, left top right bottom, visible,
 // style (hex), checked (buttons), parent hwnd (the desktop's for a top-level window), text, then
 // for combo boxes the selected index and the items.
@@ -118,6 +119,11 @@ int main(int argc, char** argv) {
     if (command == "client" && argc == 3) {
         return PrintClient(ParseHandle(argv[2]));
     }
-    std::fprintf(stderr, "usage: list_windows top | children <hwnd> | client <hwnd>\n");
+    if (command == "foreground" && argc == 2) {
+        HWND foreground = GetForegroundWindow();
+        return foreground ? !Print(foreground, 0) : 0;
+    }
+    std::fprintf(stderr,
+                 "usage: list_windows top | children <hwnd> | client <hwnd> | foreground\n");
     return 2;
 }
