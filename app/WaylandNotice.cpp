@@ -7,10 +7,11 @@
 
 namespace {
 
+// Broken into lines by hand: the toolkit's generic message box does not wrap its text.
 const char* const kMessage =
-    "This desktop is a Wayland session. Tapwright++ runs through XWayland here, so it can "
-    "only see and drive X11 windows: windows of programs that draw directly on Wayland "
-    "cannot be picked, recorded over or played into.";
+    "This desktop is a Wayland session. Tapwright++ runs through XWayland here,\n"
+    "so it can only see and drive X11 windows: windows of programs that draw\n"
+    "directly on Wayland cannot be picked, recorded over or played into.";
 
 // An unusable storage folder is reported by the window itself; here it only means the
 // notice is shown again next time.
