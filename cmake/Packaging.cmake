@@ -19,7 +19,7 @@ if(WIN32)
                    @ONLY)
     add_custom_target(windows_packages
         COMMAND ${CMAKE_COMMAND} -E make_directory ${TAPWRIGHT_DIST_DIR}
-        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tapwright++> ${TAPWRIGHT_STAGE}/
+        COMMAND ${CMAKE_STRIP} -o ${TAPWRIGHT_STAGE}/Tapwright++.exe $<TARGET_FILE:Tapwright++>
         COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
                 ${CMAKE_COMMAND} -E tar cf ${TAPWRIGHT_DIST_DIR}/${release}.zip --format=zip
                 ${release}
