@@ -11,6 +11,9 @@
 
 class App : public wxApp {
 public:
+    // Answers the options that only print something before the toolkit starts, which on
+    // Linux needs a display.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnRun() override;
 

@@ -15,6 +15,10 @@ public:
 
     // A message box with one OK button, no parent and the default position.
     virtual void ShowMessage(const wxString& message, const wxString& caption) = 0;
+    // A message box with one OK button and a check box under the text, no parent and centred
+    // on the screen; true when the box was ticked.
+    virtual bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
+                                         const wxString& checkBoxLabel) = 0;
     // A Yes/No question under the caption "Confirm"; true only for Yes.
     virtual bool Confirm(const wxString& question) = 0;
     // A modal text-entry dialog; the typed text when confirmed with OK, nothing otherwise.

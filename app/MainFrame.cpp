@@ -3,6 +3,7 @@
 #include "app/ActionTable.h"
 #include "app/Dialogs.h"
 #include "app/NativeWindow.h"
+#include "app/ProgramIcons.h"
 #include "app/Selectors.h"
 #include "storage/Storage.h"
 
@@ -26,6 +27,7 @@ MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
       os(os), dialogs(dialogs), workArea(std::move(workArea)), recorder(os), player(os),
       hotkeys(os) {
+    SetIcons(ProgramIcons());
     InitUI();
     BindEvents();
     hotkeys.Install(NativeWindowHandle(*this));

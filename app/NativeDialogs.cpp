@@ -1,6 +1,7 @@
 #include "app/Dialogs.h"
 
 #include <wx/msgdlg.h>
+#include <wx/richmsgdlg.h>
 #include <wx/textdlg.h>
 
 namespace {
@@ -9,6 +10,14 @@ class WxDialogs final : public Dialogs {
 public:
     void ShowMessage(const wxString& message, const wxString& caption) override {
         wxMessageBox(message, caption, wxOK | wxCENTRE, nullptr);
+    }
+
+    bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
+                                 const wxString& checkBoxLabel) override {
+        wxRichMessageDialog dialog(nullptr, message, caption, wxOK | wxICON_INFORMATION | wxCENTRE);
+        dialog.ShowCheckBox(checkBoxLabel);
+        dialog.ShowModal();
+        return dialog.IsCheckBoxChecked();
     }
 
     bool Confirm(const wxString& question) override {

@@ -8,8 +8,20 @@ namespace Storage {
 
 namespace {
 
+const char* const kHideWaylandNotice = "hideWaylandNotice";
+
 fs::path ConfigFile() {
     return PathFromUtf8(GetAppDataDir()) / "config.json";
+}
+
+// The file's object, or an empty one when there is no readable object.
+json ReadConfig() {
+    const fs::path file = ConfigFile();
+    json root;
+    if (!fs::exists(file) || !ReadJsonFile(file, root) || !root.is_object()) {
+        return json::object();
+    }
+    return root;
 }
 
 // The member's text, or `fallback` when it is missing; false when it is not a string.
@@ -29,7 +41,11 @@ bool ReadName(const json& root, const char* key, const std::string& fallback, st
 } // namespace
 
 bool SaveGlobalConfig(const std::string& profile, const std::string& sequence) {
-    return WriteJsonFile(ConfigFile(), {{"activeProfile", profile}, {"activeSequence", sequence}});
+    json root{{"activeProfile", profile}, {"activeSequence", sequence}};
+    if (LoadWaylandNoticeHidden()) {
+        root[kHideWaylandNotice] = true;
+    }
+    return WriteJsonFile(ConfigFile(), root);
 }
 
 bool LoadGlobalConfig(std::string& profile, std::string& sequence) {
@@ -52,6 +68,18 @@ bool LoadGlobalConfig(std::string& profile, std::string& sequence) {
     }
     sequence = name;
     return true;
+}
+
+bool LoadWaylandNoticeHidden() {
+    const json root = ReadConfig();
+    const auto member = root.find(kHideWaylandNotice);
+    return member != root.end() && *member == true;
+}
+
+bool SaveWaylandNoticeHidden() {
+    json root = ReadConfig();
+    root[kHideWaylandNotice] = true;
+    return WriteJsonFile(ConfigFile(), root);
 }
 
 } // namespace Storage

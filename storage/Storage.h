@@ -62,5 +62,9 @@ bool LoadProfileSettings(const std::string& profile, ProfileSettings& settings);
 
 bool SaveGlobalConfig(const std::string& profile, const std::string& sequence);
 bool LoadGlobalConfig(std::string& profile, std::string& sequence);
+// Whether the user asked not to be told again about Wayland sessions. The flag lives in
+// config.json and is written only once set; the configuration's saves keep it.
+bool LoadWaylandNoticeHidden();
+bool SaveWaylandNoticeHidden();
 
 } // namespace Storage

@@ -89,7 +89,9 @@ class XSession:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.display)
+        # Not a Wayland session, or the program would first ask about it.
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("XDG_SESSION_TYPE", None)
         self.xlib = _Xlib(self.display)
         self.server_times = ServerTimes(self.display)
         # openbox announces itself before it manages windows; a window mapped in between is

@@ -53,6 +53,19 @@ void ScriptedDialogs::ShowMessage(const wxString& message, const wxString& capti
     RunWhileOpen();
 }
 
+bool ScriptedDialogs::ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
+                                              const wxString& checkBoxLabel) {
+    checkBoxMessages.push_back({message.utf8_string(), caption.utf8_string()});
+    checkBoxLabels.push_back(checkBoxLabel.utf8_string());
+    if (checkBoxes.empty()) {
+        ADD_FAILURE() << "unexpected message with a check box: " << caption.utf8_string();
+        return false;
+    }
+    const bool ticked = checkBoxes.front();
+    checkBoxes.pop_front();
+    return ticked;
+}
+
 bool ScriptedDialogs::Confirm(const wxString& question) {
     questions.push_back(question.utf8_string());
     RunWhileOpen();

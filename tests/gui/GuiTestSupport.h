@@ -43,14 +43,21 @@ public:
     void Answer(std::optional<std::string> text) { answers.push_back(std::move(text)); }
     // The next confirmation is answered Yes (true) or No.
     void Confirmation(bool yes) { confirmations.push_back(yes); }
+    // The check box of the next message that has one is left ticked (true) or not.
+    void CheckBox(bool ticked) { checkBoxes.push_back(ticked); }
 
     std::vector<Message> messages;
+    // Messages shown with a check box, and the check box's label.
+    std::vector<Message> checkBoxMessages;
+    std::vector<std::string> checkBoxLabels;
     std::vector<std::string> questions;
     std::vector<Prompt> prompts;
     // Runs once, while the next dialog of any kind is open.
     std::function<void()> whileNextOpen;
 
     void ShowMessage(const wxString& message, const wxString& caption) override;
+    bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
+                                 const wxString& checkBoxLabel) override;
     bool Confirm(const wxString& question) override;
     std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText) override;
@@ -60,6 +67,7 @@ private:
 
     std::deque<std::optional<std::string>> answers;
     std::deque<bool> confirmations;
+    std::deque<bool> checkBoxes;
 };
 
 // Reaches the frame's state and controls, as a person sees them on the screen.

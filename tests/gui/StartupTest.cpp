@@ -28,6 +28,17 @@ TEST_F(MainFrameTest, FirstRunOpensTheFixedWindowOnTheDefaultProfile) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(MainFrameTest, TheFrameCarriesTheProgramIconInEverySize) {
+    Open();
+    const wxIconBundle& icons = frame->GetIcons();
+    ASSERT_EQ(icons.GetIconCount(), 7u);
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const wxIcon icon = icons.GetIconOfExactSize(size);
+        ASSERT_TRUE(icon.IsOk()) << size;
+        EXPECT_EQ(icon.GetWidth(), size);
+    }
+}
+
 TEST_F(MainFrameTest, CommandControlsCarryTheirLabelsAndIdentifiers) {
     Open();
     const struct {

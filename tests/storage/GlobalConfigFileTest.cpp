@@ -82,4 +82,62 @@ TEST_F(StorageTest, LoadingWithoutConfigurationChangesNothingAndWritesNothing) {
     EXPECT_FALSE(fs::exists(appDir / "config.json"));
 }
 
+TEST_F(StorageTest, TheWaylandNoticeFlagIsWrittenOnlyOnceSetAndKeptBySaves) {
+    const std::string twoNames = "{\n"
+                                 "    \"activeProfile\": \"Work\",\n"
+                                 "    \"activeSequence\": \"S\"\n"
+                                 "}";
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "S"));
+    EXPECT_FALSE(Storage::LoadWaylandNoticeHidden());
+    EXPECT_EQ(ReadBytes(appDir / "config.json"), twoNames);
+
+    ASSERT_TRUE(Storage::SaveWaylandNoticeHidden());
+    EXPECT_TRUE(Storage::LoadWaylandNoticeHidden());
+    const std::string withFlag = "{\n"
+                                 "    \"activeProfile\": \"Work\",\n"
+                                 "    \"activeSequence\": \"S\",\n"
+                                 "    \"hideWaylandNotice\": true\n"
+                                 "}";
+    EXPECT_EQ(ReadBytes(appDir / "config.json"), withFlag);
+
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "T"));
+    EXPECT_TRUE(Storage::LoadWaylandNoticeHidden());
+    std::string profile, sequence;
+    ASSERT_TRUE(Storage::LoadGlobalConfig(profile, sequence));
+    EXPECT_EQ(profile, "Work");
+    EXPECT_EQ(sequence, "T");
+}
+
+TEST_F(StorageTest, OnlyATrueFlagHidesTheWaylandNotice) {
+    const struct {
+        const char* file;
+        bool hidden;
+    } cases[] = {
+        {R"({"hideWaylandNotice": true})", true},
+        {R"({"hideWaylandNotice": false})", false},
+        {R"({"hideWaylandNotice": "true"})", false},
+        {R"({"hideWaylandNotice": 1})", false},
+        {R"({"HideWaylandNotice": true})", false},
+        {R"([{"hideWaylandNotice": true}])", false},
+        {"{", false},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(appDir / "config.json", c.file);
+        EXPECT_EQ(Storage::LoadWaylandNoticeHidden(), c.hidden) << c.file;
+        ASSERT_TRUE(Storage::SaveGlobalConfig("P", "S"));
+        EXPECT_EQ(ReadBytes(appDir / "config.json").find("hideWaylandNotice") != std::string::npos,
+                  c.hidden)
+            << c.file;
+    }
+}
+
+TEST_F(StorageTest, HidingTheWaylandNoticeWithoutConfigurationKeepsTheDefaultNames) {
+    ASSERT_TRUE(Storage::SaveWaylandNoticeHidden());
+    EXPECT_EQ(ReadBytes(appDir / "config.json"), "{\n    \"hideWaylandNotice\": true\n}");
+    std::string profile = "P", sequence = "S";
+    ASSERT_TRUE(Storage::LoadGlobalConfig(profile, sequence));
+    EXPECT_EQ(profile, "Default");
+    EXPECT_EQ(sequence, "Sequence 1");
+}
+
 } // namespace

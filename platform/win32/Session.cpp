@@ -1,0 +1,9 @@
+#include "platform/win32/Win32.h"
+
+namespace platform {
+
+bool IsWaylandSession() {
+    return false;
+}
+
+} // namespace platform
