@@ -12,6 +12,12 @@ void ModalDialogs::ShowMessage(const wxString& message, const wxString& caption)
     WhileOpen([&] { shown.ShowMessage(message, caption); });
 }
 
+bool ModalDialogs::ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
+                                           const wxString& checkBoxLabel) {
+    return WhileOpen(
+        [&] { return shown.ShowMessageWithCheckBox(message, caption, checkBoxLabel); });
+}
+
 bool ModalDialogs::Confirm(const wxString& question) {
     return WhileOpen([&] { return shown.Confirm(question); });
 }

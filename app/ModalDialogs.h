@@ -12,6 +12,8 @@ public:
     bool AnyOpen() const { return open > 0; }
 
     void ShowMessage(const wxString& message, const wxString& caption) override;
+    bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
+                                 const wxString& checkBoxLabel) override;
     bool Confirm(const wxString& question) override;
     std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText) override;
