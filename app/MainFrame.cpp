@@ -22,7 +22,9 @@ struct MainFrame::Snapshot {
 MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs)
     : wxFrame(nullptr, wxID_ANY, "Tapwright++", wxDefaultPosition, wxSize(500, 860),
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
-      os(os), dialogs(dialogs), recorder(os), player(os), hotkeys(os) {
+      os(os), dialogs(dialogs), recorder(os),
+      player(os, [this](std::function<void()> call) { CallAfter(std::move(call)); }), hotkeys(os) {
+    player.SetOnFinished([this](PlaybackEnd end) { OnPlaybackEnded(end); });
     InitUI();
     BindEvents();
     hotkeys.Install(NativeWindowHandle(*this));

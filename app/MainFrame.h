@@ -55,6 +55,7 @@ private:
     void OnLoopToggle(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
     void OnPicked(platform::WindowHandle window);
+    void OnPlaybackEnded(PlaybackEnd end);
     bool IsRecordingInProgress() const;
     bool EndRecording();
     bool CanPlay() const;

@@ -25,6 +25,7 @@ public:
     std::string GetWindowProcessName(WindowHandle window) override;
 
     bool ShowWindow(WindowHandle window, int command) override;
+    WindowHandle GetForegroundWindow() override;
     bool SetForegroundWindow(WindowHandle window) override;
     bool SetActiveWindow(WindowHandle window) override;
     bool SetFocus(WindowHandle window) override;
@@ -42,6 +43,7 @@ public:
 
     Clock::time_point Now() override;
     void SleepUntil(Clock::time_point deadline) override;
+    std::unique_ptr<Waiter> CreateWaiter() override;
 
 private:
     // WM_HOTKEY already reaches the bound window's procedure; kept only to honour the seam.
