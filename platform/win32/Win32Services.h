@@ -50,4 +50,9 @@ private:
     HotkeyReceiver hotkeyReceiver;
 };
 
+// Inserts input records with SendInput; true only when the system inserted every one of them.
+// Windows inserts fewer, often none, when input to the foreground window is blocked (UIPI:
+// a target running with higher integrity) or when a record is invalid.
+bool InsertInput(const INPUT* inputs, UINT count);
+
 } // namespace platform::win32
