@@ -149,8 +149,8 @@ public:
     // Processes: base name (with extension) of the main module of the window's process.
     virtual std::string GetWindowProcessName(WindowHandle window) = 0;
 
-    // Activation. GetForegroundWindow is the top-level window that has the keyboard focus, 0
-    // when none has.
+    // Activation. GetForegroundWindow is the top-level window the system has activated (under
+    // an X window manager, the one it announces as active), 0 when there is none.
     virtual WindowHandle GetForegroundWindow() = 0;
     virtual bool ShowWindow(WindowHandle window, int command) = 0;
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
