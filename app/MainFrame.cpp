@@ -25,9 +25,10 @@ struct MainFrame::Snapshot {
 MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea)
     : wxFrame(nullptr, wxID_ANY, "Tapwright++", wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
-      os(os), dialogs(dialogs), workArea(std::move(workArea)), recorder(os), player(os),
-      hotkeys(os) {
+      os(os), dialogs(dialogs), workArea(std::move(workArea)), recorder(os),
+      player(os, [this](std::function<void()> call) { CallAfter(std::move(call)); }), hotkeys(os) {
     SetIcons(ProgramIcons());
+    player.SetOnFinished([this](PlaybackEnd end) { OnPlaybackEnded(end); });
     InitUI();
     BindEvents();
     hotkeys.Install(NativeWindowHandle(*this));

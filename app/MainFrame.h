@@ -65,6 +65,7 @@ private:
     void OnLoopToggle(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
     void OnPicked(platform::WindowHandle window);
+    void OnPlaybackEnded(PlaybackEnd end);
     bool IsRecordingInProgress() const;
     bool EndRecording();
     // Ends a recording in progress before a change of what is current, so that it is kept in

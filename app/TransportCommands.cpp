@@ -88,6 +88,14 @@ void MainFrame::OnPicked(platform::WindowHandle window) {
     targetLabel->SetToolTip(wxString::FromUTF8(TargetWindow::GetTitle(os, window)));
 }
 
+void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
+    if (end == PlaybackEnd::InputBlocked) {
+        dialogs.ShowMessage("Input to the target window was blocked. If the target runs as "
+                            "administrator, start Tapwright++ as administrator too.",
+                            "Playback stopped");
+    }
+}
+
 bool MainFrame::IsRecordingInProgress() const {
     return recorder.mode == RecorderMode::Recording || recorder.mode == RecorderMode::Paused;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -108,6 +109,18 @@ constexpr std::uint32_t VK_F24 = 0x87;
 
 constexpr std::uint32_t MAPVK_VK_TO_VSC = 0;
 
+// A wait of one thread to an absolute deadline that another thread can cut short.
+class Waiter {
+public:
+    virtual ~Waiter() = default;
+
+    // Blocks until `deadline` on the clock of Services::Now: true once it has come, false when
+    // woken first. A Wake while nobody waits cuts the next wait short instead.
+    virtual bool WaitUntil(Clock::time_point deadline) = 0;
+    // Ends the current or the next wait at once. Callable from any thread.
+    virtual void Wake() = 0;
+};
+
 // Receives a system-wide hotkey (WM_HOTKEY) on the GUI thread: the window it is bound to and
 // its identifier.
 using HotkeyReceiver = std::function<void(WindowHandle window, int id)>;
@@ -140,7 +153,9 @@ public:
     // Processes: base name (with extension) of the main module of the window's process.
     virtual std::string GetWindowProcessName(WindowHandle window) = 0;
 
-    // Activation.
+    // Activation. GetForegroundWindow is the top-level window the system has activated (under
+    // an X window manager, the one it announces as active), 0 when there is none.
+    virtual WindowHandle GetForegroundWindow() = 0;
     virtual bool ShowWindow(WindowHandle window, int command) = 0;
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
     virtual bool SetActiveWindow(WindowHandle window) = 0;
@@ -149,7 +164,9 @@ public:
     // another process; 0 when there is none.
     virtual WindowHandle FindWindowOfOtherProcess(const std::string& title) = 0;
 
-    // Synthetic input. SendMouseInput takes one mouse INPUT record's dx, dy and flags.
+    // Synthetic input. SendMouseInput takes one mouse INPUT record's dx, dy and flags; false
+    // when the system did not insert it (refused, or blocked as input to a more privileged
+    // process).
     virtual bool SetCursorPos(Point screen) = 0;
     virtual bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) = 0;
     virtual int GetSystemMetrics(int index) = 0;
@@ -165,9 +182,12 @@ public:
     virtual std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) = 0;
     virtual std::string GetKeyNameText(std::int32_t keyParam) = 0;
 
-    // Threads and time: the monotonic clock and sleeping of the calling thread.
+    // Threads and time: the monotonic clock and sleeping of the calling thread. A waiter waits
+    // with the finest resolution the system offers while it exists; it may raise the system's
+    // timer resolution for that long.
     virtual Clock::time_point Now() = 0;
     virtual void SleepUntil(Clock::time_point deadline) = 0;
+    virtual std::unique_ptr<Waiter> CreateWaiter() = 0;
 };
 
 // The real services of this platform. The object lives for the whole process.

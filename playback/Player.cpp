@@ -7,8 +7,16 @@
 
 namespace {
 
-// Longest uninterrupted sleep: a stop request or a pause poll is seen at least this often.
-constexpr std::chrono::milliseconds kSlice{50};
+using namespace std::chrono_literals;
+
+// A wait longer than twice this is cut into steps of this length, after each of which the
+// action is placed anew, so that a target that moved or closed meanwhile is seen.
+constexpr platform::Clock::duration kReplaceEvery = 250ms;
+// How long a paused thread waits before it looks at its flags again without being woken.
+constexpr platform::Clock::duration kPauseCheck = 1s;
+// The longest wait for the target to become the foreground window before the timeline starts.
+constexpr platform::Clock::duration kActivationTimeout = 250ms;
+constexpr platform::Clock::duration kActivationPoll = 2ms;
 
 } // namespace
 
@@ -21,7 +29,7 @@ Player::~Player() {
 }
 
 bool Player::Start(platform::WindowHandle window, const ClickSequence& sequence, bool loop) {
-    // An empty looping pass would spin without ever sleeping.
+    // An empty looping pass would spin without ever waiting.
     if (window == 0 || !os.IsWindow(window) || playing.load() || sequence.actions.empty()) {
         return false;
     }
@@ -46,6 +54,7 @@ void Player::RequestStop() {
     if (paused.load()) {
         paused.store(false);
     }
+    WakeThread();
 }
 
 void Player::Stop() {
@@ -61,6 +70,7 @@ bool Player::Pause() {
         return false;
     }
     paused.store(true);
+    WakeThread();
     return true;
 }
 
@@ -69,6 +79,7 @@ bool Player::Resume() {
         return false;
     }
     paused.store(false);
+    WakeThread();
     return true;
 }
 
@@ -76,23 +87,37 @@ void Player::SetLoop(bool loop) {
     looping.store(loop);
 }
 
+void Player::WakeThread() {
+    std::lock_guard<std::mutex> lock(waiterMutex);
+    if (waiter) {
+        waiter->Wake();
+    }
+}
+
 void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence) {
     if (window == 0 || !os.IsWindow(window)) {
         playing.store(false);
-        NotifyFinished();
+        NotifyFinished(PlaybackEnd::TargetClosed);
         return;
     }
-    if (os.IsWindow(window)) {
-        Activate(window);
+    {
+        // Created before the flags are read again, so that no request goes unnoticed.
+        std::lock_guard<std::mutex> lock(waiterMutex);
+        waiter = os.CreateWaiter();
     }
+    Activate(window);
+    AwaitActivation(window);
     due = os.Now();
     HeldButtons held{};
-    while (PlayPass(window, sequence, held) && looping.load() && !stopRequested.load()) {
-    }
+    const PlaybackEnd end = Play(window, sequence, held);
     ReleaseButtons(held);
+    {
+        std::lock_guard<std::mutex> lock(waiterMutex);
+        waiter.reset();
+    }
     playing.store(false);
     paused.store(false);
-    NotifyFinished();
+    NotifyFinished(end);
 }
 
 void Player::Activate(platform::WindowHandle window) {
@@ -104,70 +129,105 @@ void Player::Activate(platform::WindowHandle window) {
     os.SetFocus(window);
 }
 
-// False when the playback must end: a stop request or a target window that is gone.
-bool Player::PlayPass(platform::WindowHandle window, const ClickSequence& sequence,
-                      HeldButtons& held) {
-    for (const MouseAction& action : sequence.actions) {
-        if (!PlayAction(window, action, held)) {
-            return false;
-        }
+// The window manager may still be raising and focusing the target when the calls return; input
+// sent meanwhile reaches the server behind that work, so the timeline starts once it is done.
+void Player::AwaitActivation(platform::WindowHandle window) {
+    const platform::Clock::time_point giveUp = os.Now() + kActivationTimeout;
+    while (!stopRequested.load() && os.GetForegroundWindow() != window && os.Now() < giveUp) {
+        waiter->WaitUntil(os.Now() + kActivationPoll);
     }
-    return true;
 }
 
-// One action: pause wait, delay, pause wait, cursor placement, input.
-bool Player::PlayAction(platform::WindowHandle window, const MouseAction& action,
-                        HeldButtons& held) {
-    if (stopRequested.load()) {
-        return false;
-    }
-    WaitWhilePaused();
-    if (stopRequested.load()) {
-        return false;
-    }
-    if (action.delayMs > 0) {
-        // Delays count from when the previous action was due, not from when its input was
-        // done, so slow input calls or a late wake-up do not stretch the following gaps.
-        due += std::chrono::milliseconds(action.delayMs);
-        if (!SleepUnlessStopped(due)) {
-            return false;
+PlaybackEnd Player::Play(platform::WindowHandle window, const ClickSequence& sequence,
+                         HeldButtons& held) {
+    do {
+        for (const MouseAction& action : sequence.actions) {
+            if (const std::optional<PlaybackEnd> end = PlayAction(window, action, held)) {
+                return *end;
+            }
         }
-    }
-    WaitWhilePaused();
-    if (stopRequested.load()) {
-        return false;
-    }
-    // A closed target cannot translate the point: input there would land elsewhere.
-    platform::Point screen{action.x, action.y};
-    if (!os.IsWindow(window) || !os.ClientToScreen(window, screen)) {
-        return false;
-    }
-    os.SetCursorPos(screen);
-    SendAction(action, screen, held);
-    return true;
+    } while (looping.load() && !stopRequested.load());
+    return stopRequested.load() ? PlaybackEnd::Stopped : PlaybackEnd::Completed;
 }
 
-void Player::SendAction(const MouseAction& action, platform::Point screen, HeldButtons& held) {
+// One action: placed, then held while paused and until due, then sent. Nothing when it went
+// out, or why the playback ends.
+std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
+                                              const MouseAction& action, HeldButtons& held) {
+    // Delays count from when the previous action was due, not from when its input was done, so
+    // slow input calls or a late wake-up do not stretch the following gaps.
+    platform::Clock::time_point deadline = due + std::chrono::milliseconds(action.delayMs);
+    std::optional<PlacedInput> input;
+    for (;;) {
+        if (stopRequested.load()) {
+            return PlaybackEnd::Stopped;
+        }
+        if (paused.load()) {
+            WaitWhilePaused();
+            // The time spent paused past the due time does not count against later delays.
+            deadline = std::max(deadline, os.Now());
+            input.reset();
+            continue;
+        }
+        // The window queries come before the wait, so that at the due time only input is sent.
+        if (!input && !(input = Place(window, action))) {
+            return PlaybackEnd::TargetClosed;
+        }
+        const platform::Clock::time_point now = os.Now();
+        if (now >= deadline) {
+            break;
+        }
+        const bool longWait = deadline - now > 2 * kReplaceEvery;
+        if (waiter->WaitUntil(longWait ? now + kReplaceEvery : deadline) && longWait) {
+            input.reset();
+        }
+    }
+    due = deadline;
+    if (!Send(*input, held)) {
+        return PlaybackEnd::InputBlocked;
+    }
+    return std::nullopt;
+}
+
+// Where the action goes on the screen, and its input; nothing when the target is gone, since
+// its client point cannot be translated and input there would land elsewhere.
+std::optional<Player::PlacedInput> Player::Place(platform::WindowHandle window,
+                                                 const MouseAction& action) {
+    PlacedInput input;
+    input.screen = {action.x, action.y};
+    if (!os.IsWindow(window) || !os.ClientToScreen(window, input.screen)) {
+        return std::nullopt;
+    }
     if (action.type == static_cast<std::int32_t>(ActionType::Move)) {
-        const std::int32_t dx =
-            MouseInput::Normalise(screen.x, os.GetSystemMetrics(platform::SM_XVIRTUALSCREEN),
+        input.dx =
+            MouseInput::Normalise(input.screen.x, os.GetSystemMetrics(platform::SM_XVIRTUALSCREEN),
                                   os.GetSystemMetrics(platform::SM_CXVIRTUALSCREEN));
-        const std::int32_t dy =
-            MouseInput::Normalise(screen.y, os.GetSystemMetrics(platform::SM_YVIRTUALSCREEN),
+        input.dy =
+            MouseInput::Normalise(input.screen.y, os.GetSystemMetrics(platform::SM_YVIRTUALSCREEN),
                                   os.GetSystemMetrics(platform::SM_CYVIRTUALSCREEN));
-        os.SendMouseInput(dx, dy,
-                          platform::MOUSEEVENTF_MOVE | platform::MOUSEEVENTF_ABSOLUTE |
-                              platform::MOUSEEVENTF_VIRTUALDESK);
-        return;
+        input.flags = platform::MOUSEEVENTF_MOVE | platform::MOUSEEVENTF_ABSOLUTE |
+                      platform::MOUSEEVENTF_VIRTUALDESK;
+    } else if (action.type == static_cast<std::int32_t>(ActionType::Click)) {
+        input.flags = MouseInput::ButtonFlags(action.button, action.down);
+        input.button = input.flags != 0 ? action.button : -1;
     }
-    if (action.type != static_cast<std::int32_t>(ActionType::Click)) {
-        return;
+    return input;
+}
+
+// The cursor goes to the point for every action, whatever its type. False when the system
+// refused the input.
+bool Player::Send(const PlacedInput& input, HeldButtons& held) {
+    os.SetCursorPos(input.screen);
+    if (input.flags == 0) {
+        return true;
     }
-    const std::uint32_t flags = MouseInput::ButtonFlags(action.button, action.down);
-    if (flags != 0) {
-        os.SendMouseInput(0, 0, flags);
-        held[action.button] = action.down;
+    if (!os.SendMouseInput(input.dx, input.dy, input.flags)) {
+        return false;
     }
+    if (input.button >= 0) {
+        held[input.button] = (input.flags & MouseInput::ButtonFlags(input.button, true)) != 0;
+    }
+    return true;
 }
 
 void Player::ReleaseButtons(HeldButtons& held) {
@@ -179,34 +239,18 @@ void Player::ReleaseButtons(HeldButtons& held) {
     }
 }
 
+// Pause, Resume and stop requests wake the waiter, so the wait ends when they are made.
 void Player::WaitWhilePaused() {
-    if (!paused.load()) {
-        return;
-    }
     while (paused.load() && !stopRequested.load()) {
-        os.SleepUntil(os.Now() + kSlice);
+        waiter->WaitUntil(os.Now() + kPauseCheck);
     }
-    // The time spent paused does not count against the following delays.
-    due = os.Now();
 }
 
-// Sleeps in slices so that Stop never waits out a long delay. False when stopped first.
-bool Player::SleepUnlessStopped(platform::Clock::time_point deadline) {
-    while (!stopRequested.load()) {
-        const platform::Clock::time_point now = os.Now();
-        if (now >= deadline) {
-            return true;
-        }
-        os.SleepUntil(std::min(deadline, now + kSlice));
-    }
-    return false;
-}
-
-void Player::NotifyFinished() {
+void Player::NotifyFinished(PlaybackEnd end) {
     if (!onFinished) {
         return;
     }
-    std::function<void()> finished = onFinished;
+    std::function<void()> finished = [callback = onFinished, end] { callback(end); };
     if (postToGui) {
         postToGui(std::move(finished));
     } else {

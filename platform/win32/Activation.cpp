@@ -6,6 +6,10 @@ bool Win32Services::ShowWindow(WindowHandle window, int command) {
     return ::ShowWindow(ToHwnd(window), command);
 }
 
+WindowHandle Win32Services::GetForegroundWindow() {
+    return ToHandle(::GetForegroundWindow());
+}
+
 bool Win32Services::SetForegroundWindow(WindowHandle window) {
     return ::SetForegroundWindow(ToHwnd(window));
 }

@@ -15,7 +15,11 @@ bool Win32Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32
     input.mi.dwFlags = flags;
     input.mi.time = 0;
     input.mi.dwExtraInfo = 0;
-    return ::SendInput(1, &input, sizeof(INPUT)) == 1;
+    return InsertInput(&input, 1);
+}
+
+bool InsertInput(const INPUT* inputs, UINT count) {
+    return ::SendInput(count, const_cast<INPUT*>(inputs), sizeof(INPUT)) == count;
 }
 
 int Win32Services::GetSystemMetrics(int index) {

@@ -25,6 +25,7 @@ public:
     std::string GetWindowProcessName(WindowHandle window) override;
 
     bool ShowWindow(WindowHandle window, int command) override;
+    WindowHandle GetForegroundWindow() override;
     bool SetForegroundWindow(WindowHandle window) override;
     bool SetActiveWindow(WindowHandle window) override;
     bool SetFocus(WindowHandle window) override;
@@ -43,10 +44,16 @@ public:
 
     Clock::time_point Now() override;
     void SleepUntil(Clock::time_point deadline) override;
+    std::unique_ptr<Waiter> CreateWaiter() override;
 
 private:
     // WM_HOTKEY already reaches the bound window's procedure; kept only to honour the seam.
     HotkeyReceiver hotkeyReceiver;
 };
+
+// Inserts input records with SendInput; true only when the system inserted every one of them.
+// Windows inserts fewer, often none, when input to the foreground window is blocked (UIPI:
+// a target running with higher integrity) or when a record is invalid.
+bool InsertInput(const INPUT* inputs, UINT count);
 
 } // namespace platform::win32

@@ -35,6 +35,27 @@ bool Focus(Display* display, Window window) {
 
 } // namespace
 
+// Under a window manager the active window is the one it says it has activated: the focus may
+// already be on the target while the manager is still raising and decorating it.
+WindowHandle X11Services::GetForegroundWindow() {
+    Window focus = None;
+    {
+        auto [lock, display] = Shared();
+        if (!display) {
+            return 0;
+        }
+        ErrorTrap trap(display);
+        if (WindowManagerRunning(display)) {
+            const std::vector<unsigned long> active =
+                ReadLongs(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
+            return active.empty() ? 0 : active[0];
+        }
+        int revertTo = 0;
+        XGetInputFocus(display, &focus, &revertTo);
+    }
+    return focus == None || focus == PointerRoot ? 0 : GetAncestor(focus, GA_ROOT);
+}
+
 bool X11Services::ShowWindow(WindowHandle window, int command) {
     auto [lock, display] = Shared();
     if (!display || window == None || command != SW_RESTORE) {

@@ -66,12 +66,16 @@ ErrorTrap::ErrorTrap(Display* display) : display(display), outer(innermostTrap) 
 }
 
 ErrorTrap::~ErrorTrap() {
-    XSync(display, False);
+    // No second round trip right after Sync: every input the player sends waits for them.
+    if (NextRequest(display) != syncedUpTo) {
+        XSync(display, False);
+    }
     innermostTrap = outer;
 }
 
 int ErrorTrap::Sync() {
     XSync(display, False);
+    syncedUpTo = NextRequest(display);
     return error;
 }
 

@@ -42,6 +42,8 @@ private:
     Display* display;
     int error = 0;
     ErrorTrap* outer;
+    // The serial of the first request after the last Sync, 0 before any.
+    unsigned long syncedUpTo = 0;
 };
 
 } // namespace platform::x11

@@ -40,11 +40,14 @@ bool X11Services::SetCursorPos(Point screen) {
     return sent;
 }
 
+// An XTEST request fails without the extension (Xlib then sends nothing and answers 0) or with
+// an error from the server, which the round trip after the flush collects.
 bool X11Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) {
     auto [lock, display] = Shared();
     if (!display) {
         return false;
     }
+    ErrorTrap trap(display);
     bool sent = true;
     if ((flags & MOUSEEVENTF_MOVE) && (flags & MOUSEEVENTF_ABSOLUTE)) {
         const int x = Denormalise(dx, DisplayWidth(display, DefaultScreen(display)));
@@ -59,7 +62,7 @@ bool X11Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t
         }
     }
     XFlush(display);
-    return sent;
+    return trap.Sync() == 0 && sent;
 }
 
 int X11Services::GetSystemMetrics(int index) {

@@ -48,6 +48,7 @@ public:
     std::string GetWindowProcessName(WindowHandle window) override;
 
     bool ShowWindow(WindowHandle window, int command) override;
+    WindowHandle GetForegroundWindow() override;
     bool SetForegroundWindow(WindowHandle window) override;
     bool SetActiveWindow(WindowHandle window) override;
     bool SetFocus(WindowHandle window) override;
@@ -66,6 +67,7 @@ public:
 
     Clock::time_point Now() override;
     void SleepUntil(Clock::time_point deadline) override;
+    std::unique_ptr<Waiter> CreateWaiter() override;
 
 private:
     struct Locked {

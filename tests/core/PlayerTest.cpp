@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -21,8 +22,9 @@ constexpr int kNever = -1;
 struct Playback {
     Playback() {
         os.SetWindow(kTarget, fake::TopLevelWindow({100, 200}, 300, 150));
-        player.SetOnFinished([this] {
+        player.SetOnFinished([this](PlaybackEnd end) {
             endedAt = os.Elapsed();
+            endedBy = end;
             ended.set_value();
         });
     }
@@ -66,6 +68,7 @@ struct Playback {
     Player player{os};
     std::promise<void> ended;
     Ms endedAt{kNever};
+    std::optional<PlaybackEnd> endedBy;
 };
 
 const auto Pause = [](Player& player) { player.Pause(); };
@@ -109,7 +112,7 @@ TEST(Player, ActivatesTheTargetOnceAndPlacesTheCursorBeforeEachInput) {
 }
 
 TEST(Player, WaitsOutTheDelayThenHoldsTheInputWhilePaused) {
-    // One move with a delay of 100 ms; the pause wait polls every 50 ms.
+    // One move with a delay of 100 ms.
     const struct {
         int pauseAt;
         int resumeAt;
@@ -117,8 +120,8 @@ TEST(Player, WaitsOutTheDelayThenHoldsTheInputWhilePaused) {
     } cases[] = {
         {kNever, kNever, 100},
         {40, 70, 100},   // paused and resumed within the delay
-        {40, 230, 250},  // the delay runs on, then the input waits for the next poll
-        {100, 120, 150}, // paused as the delay ends
+        {40, 230, 230},  // the delay runs on, then the input waits for the resume
+        {100, 120, 120}, // paused as the delay ends
     };
     for (const auto& c : cases) {
         Playback p;
@@ -173,7 +176,7 @@ TEST(Player, LoopsFromTheFirstActionUntilLoopingIsSwitchedOffOrStopped) {
         // The pass under way when looping is switched off still ends.
         {LoopOff, {10, 30, 40, 60, 70, 90}, 90},
         // A stop cuts the last delay short and its input is not sent.
-        {RequestStop, {10, 30, 40, 60, 70}, 90},
+        {RequestStop, {10, 30, 40, 60, 70}, 75},
     };
     for (const auto& c : cases) {
         Playback p;
@@ -183,23 +186,23 @@ TEST(Player, LoopsFromTheFirstActionUntilLoopingIsSwitchedOffOrStopped) {
     }
 }
 
-TEST(Player, StopEndsWithin50MsAndReleasesTheButtonsItPressed) {
+TEST(Player, StopEndsAtOnceAndReleasesTheButtonsItPressed) {
     // A left press at 10 ms, then a move after a delay of 5 s that a stop cuts short.
     const struct {
         int pauseAt;
         int stopAt;
-        int endedAt;
     } cases[] = {
-        {kNever, 1000, 1010}, // the delay sleeps in slices from 10 ms: 60, 110, … 1010
-        {kNever, 1040, 1060},
-        {20, 5120, 5160}, // paused: the delay ran out at 5010, then the pause wait polls
+        {kNever, 1000},
+        {kNever, 1043},
+        {20, 5120}, // paused: the delay ran out at 5010 and the input waits for a resume
     };
     for (const auto& c : cases) {
         Playback p;
         p.At(c.pauseAt, Pause);
         p.At(c.stopAt, RequestStop);
-        EXPECT_EQ(p.Run({ClickAction(1, 1, 10, 0, true), MoveAction(2, 2, 5000)}), Ms(c.endedAt));
-        EXPECT_EQ(p.InputTimes(), Times({10, c.endedAt})) << c.stopAt;
+        EXPECT_EQ(p.Run({ClickAction(1, 1, 10, 0, true), MoveAction(2, 2, 5000)}), Ms(c.stopAt));
+        EXPECT_EQ(p.endedBy, PlaybackEnd::Stopped);
+        EXPECT_EQ(p.InputTimes(), Times({10, c.stopAt})) << c.stopAt;
         EXPECT_EQ(p.InputFlags(),
                   (std::vector<std::uint32_t>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
         EXPECT_FALSE(p.player.IsPlaying());
@@ -217,15 +220,76 @@ TEST(Player, ReleasesButtonsStillHeldWhenTheSequenceEnds) {
 }
 
 TEST(Player, EndsWhenTheTargetClosesAndSendsNothingToUntranslatedPoints) {
+    // A press due at 20 ms, placed at 0; then a move due at 1020, placed at 20, 270 and 520.
+    const struct {
+        int closeAt;
+        int endedAt;
+    } cases[] = {
+        {15, 20},   // the press goes to where it was placed; the move cannot be placed
+        {300, 520}, // closed during the long delay: seen when the move is placed again
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.os.At(Ms(c.closeAt), [&p] { p.os.CloseWindow(kTarget); });
+        EXPECT_EQ(p.Run({ClickAction(2, 2, 20, 0, true), MoveAction(3, 3, 1000)}), Ms(c.endedAt));
+        EXPECT_EQ(p.endedBy, PlaybackEnd::TargetClosed);
+        EXPECT_EQ(p.os.Calls({"SetCursorPos"}), std::vector<std::string>{"SetCursorPos 102,202"});
+        EXPECT_EQ(p.InputFlags(),
+                  (std::vector<std::uint32_t>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
+    }
+}
+
+TEST(Player, PlacesAheadOfTheDueTimeAndAgainDuringLongWaits) {
+    // The target moves 100 px right at `moveAt`; a move is due at 1000 ms.
+    const struct {
+        int moveAt;
+        int cursorX;
+    } cases[] = {
+        {400, 203}, // placed again at 500, after the target moved
+        {600, 103}, // the last placement at 500 stands: the due time sends only input
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.os.At(Ms(c.moveAt), [&p] {
+            p.os.SetWindow(kTarget, fake::TopLevelWindow({200, 200}, 300, 150));
+        });
+        EXPECT_EQ(p.Run({MoveAction(3, 3, 1000)}), Ms(1000));
+        ASSERT_EQ(p.os.Inputs().size(), 1u);
+        EXPECT_EQ(p.os.Inputs()[0].cursor.x, c.cursorX) << c.moveAt;
+        EXPECT_EQ(p.InputTimes(), Times({1000}));
+        EXPECT_EQ(p.os.Calls({"ClientToScreen"}).size(), 3u);
+    }
+}
+
+TEST(Player, StartsTheTimelineOnceTheTargetIsInTheForeground) {
+    // A move with a delay of 10 ms. The window manager makes the target the foreground window
+    // at once, at `activeAt`, or never (then the timeline starts after 250 ms).
+    constexpr int kAtOnce = -2;
+    const struct {
+        int activeAt;
+        int inputAt;
+    } cases[] = {{kAtOnce, 10}, {30, 40}, {kNever, 260}};
+    for (const auto& c : cases) {
+        Playback p;
+        p.os.HoldBackActivation(c.activeAt != kAtOnce);
+        if (c.activeAt >= 0) {
+            p.os.At(Ms(c.activeAt), [&p] { p.os.MakeForeground(kTarget); });
+        }
+        p.Run({MoveAction(1, 1, 10)});
+        EXPECT_EQ(p.InputTimes(), Times({c.inputAt})) << c.activeAt;
+    }
+}
+
+TEST(Player, EndsWhenTheSystemRefusesTheInputAndReleasesWhatItPressed) {
     Playback p;
-    p.os.At(Ms(25), [&p] { p.os.CloseWindow(kTarget); });
+    p.os.At(Ms(15), [&p] { p.os.RefuseInput(true); });
+    EXPECT_EQ(p.Run({ClickAction(1, 1, 10, 0, true), MoveAction(2, 2, 10)}, true), Ms(20));
+    EXPECT_EQ(p.endedBy, PlaybackEnd::InputBlocked);
+    EXPECT_EQ(p.InputTimes(), Times({10}));
     EXPECT_EQ(
-        p.Run({MoveAction(1, 1, 10), ClickAction(2, 2, 10, 0, true), MoveAction(3, 3, 100)}, true),
-        Ms(120));
-    EXPECT_EQ(p.InputTimes(), Times({10, 20, 120}));
-    EXPECT_EQ(p.InputFlags(),
-              (std::vector<std::uint32_t>{kMoveFlags, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
-    EXPECT_EQ(p.os.Calls({"SetCursorPos"}).size(), 2u);
+        p.os.Calls({"SendMouseInput"}),
+        (std::vector<std::string>{"SendMouseInput 0,0 0x2", "SendMouseInput 3483,12268 0xc001",
+                                  "SendMouseInput 0,0 0x4"}));
 }
 
 TEST(Player, StartRefusesNoWindowAClosedWindowAndAnEmptySequence) {
@@ -278,14 +342,14 @@ TEST(Player, HandsTheFinishNotificationToTheGuiPoster) {
     os.SetWindow(kTarget, fake::TopLevelWindow({0, 0}, 10, 10));
     std::promise<std::function<void()>> posted;
     Player player(os, [&posted](std::function<void()> call) { posted.set_value(std::move(call)); });
-    bool finished = false;
-    player.SetOnFinished([&finished] { finished = true; });
+    std::optional<PlaybackEnd> finished;
+    player.SetOnFinished([&finished](PlaybackEnd end) { finished = end; });
     ASSERT_TRUE(player.Start(kTarget, ClickSequence{"Sequence 1", {MoveAction(1, 1, 0)}}, false));
     std::function<void()> call = posted.get_future().get();
     player.Stop();
     EXPECT_FALSE(finished);
     call();
-    EXPECT_TRUE(finished);
+    EXPECT_EQ(finished, PlaybackEnd::Completed);
 }
 
 } // namespace

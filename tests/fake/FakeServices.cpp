@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace fake {
 
@@ -74,11 +75,14 @@ void FakeServices::FreezeClock(bool freeze) {
     clockMoved.notify_all();
 }
 
-void FakeServices::MoveTimeTo(platform::Clock::time_point target) {
+bool FakeServices::MoveTimeTo(platform::Clock::time_point target, const bool* stop) {
     for (;;) {
         std::function<void()> event;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            if (stop != nullptr && *stop) {
+                return false;
+            }
             const bool eventDue = !events.empty() && events.begin()->first <= target;
             now = std::max(now, eventDue ? events.begin()->first : target);
             clockMoved.notify_all();
@@ -88,7 +92,7 @@ void FakeServices::MoveTimeTo(platform::Clock::time_point target) {
                 std::abort();
             }
             if (!eventDue) {
-                return;
+                return true;
             }
             event = std::move(events.begin()->second);
             events.erase(events.begin());
@@ -113,6 +117,39 @@ void FakeServices::SleepUntil(platform::Clock::time_point deadline) {
     MoveTimeTo(deadline);
 }
 
+class FakeServices::Waiter final : public platform::Waiter {
+public:
+    explicit Waiter(FakeServices& os) : os(os) {}
+
+    bool WaitUntil(platform::Clock::time_point deadline) override {
+        {
+            std::unique_lock<std::mutex> lock(os.mutex);
+            if (os.frozen) {
+                os.clockMoved.wait_for(lock, std::chrono::milliseconds(1),
+                                       [this] { return woken; });
+                return !std::exchange(woken, false) && os.now >= deadline;
+            }
+        }
+        const bool reached = os.MoveTimeTo(deadline, &woken);
+        std::lock_guard<std::mutex> lock(os.mutex);
+        return !std::exchange(woken, false) && reached;
+    }
+
+    void Wake() override {
+        std::lock_guard<std::mutex> lock(os.mutex);
+        woken = true;
+        os.clockMoved.notify_all();
+    }
+
+private:
+    FakeServices& os;
+    bool woken = false; // guarded by os.mutex
+};
+
+std::unique_ptr<platform::Waiter> FakeServices::CreateWaiter() {
+    return std::make_unique<Waiter>(*this);
+}
+
 void FakeServices::SetWindow(platform::WindowHandle handle, Window window) {
     std::lock_guard<std::mutex> lock(mutex);
     if (Entry* entry = Find(handle)) {
@@ -127,6 +164,21 @@ void FakeServices::CloseWindow(platform::WindowHandle handle) {
     if (Entry* entry = Find(handle)) {
         entry->open = false;
     }
+}
+
+void FakeServices::HoldBackActivation(bool holdBack) {
+    std::lock_guard<std::mutex> lock(mutex);
+    holdBackActivation = holdBack;
+}
+
+void FakeServices::MakeForeground(platform::WindowHandle handle) {
+    std::lock_guard<std::mutex> lock(mutex);
+    foreground = handle;
+}
+
+void FakeServices::RefuseInput(bool refuse) {
+    std::lock_guard<std::mutex> lock(mutex);
+    refuseInput = refuse;
 }
 
 FakeServices::Entry* FakeServices::Find(platform::WindowHandle handle) {
@@ -384,9 +436,21 @@ bool FakeServices::ShowWindow(platform::WindowHandle window, int command) {
     return true;
 }
 
+platform::WindowHandle FakeServices::GetForegroundWindow() {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Entry* entry = Find(foreground);
+    return entry != nullptr && entry->open ? foreground : 0;
+}
+
 bool FakeServices::SetForegroundWindow(platform::WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex);
-    return Query("SetForegroundWindow", window) != nullptr;
+    if (Query("SetForegroundWindow", window) == nullptr) {
+        return false;
+    }
+    if (!holdBackActivation) {
+        foreground = window;
+    }
+    return true;
 }
 
 bool FakeServices::SetActiveWindow(platform::WindowHandle window) {
@@ -409,6 +473,9 @@ bool FakeServices::SetCursorPos(platform::Point screen) {
 bool FakeServices::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) {
     std::lock_guard<std::mutex> lock(mutex);
     Record("SendMouseInput " + Text(platform::Point{dx, dy}) + " " + Hex(flags));
+    if (refuseInput) {
+        return false;
+    }
     inputs.push_back(Input{ElapsedLocked(), cursor, dx, dy, flags});
     return true;
 }

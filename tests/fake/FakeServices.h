@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -64,12 +65,21 @@ public:
     void At(Ms when, std::function<void()> event);
     // While frozen, sleeps do not move time: they return after about a millisecond of real
     // time, so a sleeper keeps polling its flags until the test advances or thaws the clock.
+    // A waiter's wait moves time like a sleep, up to the event that wakes it, if any; while
+    // frozen it returns as soon as it is woken, or as a sleep does.
     void FreezeClock(bool frozen);
 
     // Windows. Later windows lie above earlier ones for WindowFromPoint, which finds the
     // topmost visible open window whose client area holds the point.
     void SetWindow(platform::WindowHandle handle, Window window);
     void CloseWindow(platform::WindowHandle handle);
+    // The foreground window is the last one SetForegroundWindow was called for, unless
+    // activation is held back: then it changes only through MakeForeground.
+    void HoldBackActivation(bool holdBack);
+    void MakeForeground(platform::WindowHandle handle);
+
+    // Synthetic input that the system refuses: SendMouseInput inserts nothing and fails.
+    void RefuseInput(bool refuse);
 
     // The mouse hook: delivers one event to the installed procedure; false when none is.
     // SendMouseEvent stamps the event with the current time; DeliverMouseEvent delivers now an
@@ -89,8 +99,9 @@ public:
     void SetKeyName(std::uint32_t vk, std::string name);
     void SetSystemMetric(int index, int value);
 
-    // The journal: every call but Now and SleepUntil, as "Name arg…" in call order; Calls(names)
-    // keeps the calls of those names only. Inputs holds every SendMouseInput.
+    // The journal: every call but Now, SleepUntil, GetForegroundWindow and the waiters', as
+    // "Name arg…" in call order; Calls(names) keeps the calls of those names only. Inputs holds
+    // every SendMouseInput.
     std::vector<std::string> Calls() const;
     std::vector<std::string> Calls(const std::vector<std::string>& names) const;
     std::vector<Input> Inputs() const;
@@ -110,6 +121,7 @@ public:
     bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
     bool GetClientRect(platform::WindowHandle window, platform::Rect& rect) override;
     std::string GetWindowProcessName(platform::WindowHandle window) override;
+    platform::WindowHandle GetForegroundWindow() override;
     bool ShowWindow(platform::WindowHandle window, int command) override;
     bool SetForegroundWindow(platform::WindowHandle window) override;
     bool SetActiveWindow(platform::WindowHandle window) override;
@@ -127,15 +139,20 @@ public:
     std::string GetKeyNameText(std::int32_t keyParam) override;
     platform::Clock::time_point Now() override;
     void SleepUntil(platform::Clock::time_point deadline) override;
+    std::unique_ptr<platform::Waiter> CreateWaiter() override;
 
 private:
+    class Waiter;
+
     struct Entry {
         platform::WindowHandle handle = 0;
         Window window;
         bool open = true;
     };
 
-    void MoveTimeTo(platform::Clock::time_point target);
+    // Runs the events due until `target` and sets the clock to it, or stops at the first event
+    // after which `*stop` holds (read under the lock); true when the target was reached.
+    bool MoveTimeTo(platform::Clock::time_point target, const bool* stop = nullptr);
     bool Deliver(std::uint32_t message, platform::Point screen, platform::Clock::time_point seen);
     Ms ElapsedLocked() const;
     void Record(std::string call);
@@ -151,6 +168,9 @@ private:
     bool frozen = false;
 
     std::vector<Entry> windows;
+    platform::WindowHandle foreground = 0;
+    bool holdBackActivation = false;
+    bool refuseInput = false;
     platform::Point cursor;
     std::map<int, int> metrics;
 

@@ -3,6 +3,8 @@
 #include "app/TargetName.h"
 #include "storage/Storage.h"
 
+#include <wx/app.h>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -37,6 +39,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_FALSE(probe->GetPlayer().IsPlaying());
+    }
+
+    // Delivers the calls the playback thread queued for the window, such as its end.
+    void DeliverQueuedCalls() {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 };
 
@@ -155,6 +165,29 @@ TEST_F(TransportTest, PlayReplaysTheRecordingIntoTheTarget) {
     ClickCommand(CMD_PLAY);
     WaitForPlaybackEnd();
     EXPECT_EQ(os.Inputs().size(), 3u);
+}
+
+TEST_F(TransportTest, PlaybackWhoseInputIsBlockedStopsWithAMessage) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    ClickCommand(CMD_PLAY);
+    WaitForPlaybackEnd();
+    DeliverQueuedCalls();
+    EXPECT_TRUE(dialogs.messages.empty()); // a playback that ended by itself says nothing
+
+    ToggleLoop(); // a looping playback ends as well
+    os.RefuseInput(true);
+    ClickCommand(CMD_PLAY);
+    WaitForPlaybackEnd();
+    DeliverQueuedCalls();
+    const ScriptedDialogs::Message expected{
+        "Input to the target window was blocked. If the target runs as administrator, start "
+        "Tapwright++ as administrator too.",
+        "Playback stopped"};
+    EXPECT_EQ(dialogs.messages, std::vector<ScriptedDialogs::Message>{expected});
 }
 
 TEST_F(TransportTest, PausePausesAndResumesAPlayback) {

@@ -1,4 +1,5 @@
 #include "TestWindow.h"
+#include "platform/win32/Win32Services.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,22 @@ TEST(SyntheticInput, ClicksLandAtTheClientPointOfEachButton) {
             }
         }
     }
+}
+
+// Input the system does not insert must read as a failure. Under Wine nothing blocks a valid
+// mouse record (neither another desktop nor BlockInput does), but Wine refuses hardware records:
+// they stand in here for input to a target of higher integrity, which Windows blocks.
+TEST(SyntheticInput, FewerInsertedRecordsThanAskedAreAFailure) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    INPUT refused{};
+    refused.type = INPUT_HARDWARE;
+    const INPUT both[] = {move, refused};
+
+    EXPECT_TRUE(platform::win32::InsertInput(&move, 1));
+    EXPECT_FALSE(platform::win32::InsertInput(&refused, 1));
+    EXPECT_FALSE(platform::win32::InsertInput(both, 2));
 }
 
 } // namespace

@@ -25,9 +25,9 @@ int QueryWithoutDisplay() {
         services.GetWindowTitle(1).empty() && services.GetWindowClassName(1).empty() &&
         services.GetWindowProcessName(1).empty() && !services.ScreenToClient(1, point) &&
         !services.ClientToScreen(1, point) && !services.GetClientRect(1, rect) &&
-        !services.ShowWindow(1, SW_RESTORE) && !services.SetForegroundWindow(1) &&
-        !services.SetFocus(1) && !services.SetCursorPos(point) &&
-        !services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN) &&
+        services.GetForegroundWindow() == 0 && !services.ShowWindow(1, SW_RESTORE) &&
+        !services.SetForegroundWindow(1) && !services.SetFocus(1) &&
+        !services.SetCursorPos(point) && !services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN) &&
         services.GetSystemMetrics(SM_CXSCREEN) == 0 && !services.RegisterHotKey(1, 1, 0, 'A') &&
         !services.UnregisterHotKey(1, 1) && services.MapVirtualKey('A', MAPVK_VK_TO_VSC) == 0 &&
         services.GetKeyNameText(38 << 16).empty() && point.x == 3;
