@@ -5,6 +5,7 @@
 #include "app/NativeWindow.h"
 #include "app/ProgramIcons.h"
 #include "app/Selectors.h"
+#include "cli/Version.h"
 #include "storage/Storage.h"
 
 #include <wx/button.h>
@@ -23,7 +24,7 @@ struct MainFrame::Snapshot {
 };
 
 MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea)
-    : wxFrame(nullptr, wxID_ANY, "Tapwright++", wxDefaultPosition, wxDefaultSize,
+    : wxFrame(nullptr, wxID_ANY, Version::kProgramName, wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
       os(os), dialogs(dialogs), workArea(std::move(workArea)), recorder(os),
       player(os, [this](std::function<void()> call) { CallAfter(std::move(call)); }), hotkeys(os) {

@@ -1,22 +1,23 @@
 #include "app/RunningInstance.h"
 
+#include "cli/Version.h"
+
 #include <chrono>
 
 namespace {
 
-// The main frame's title, which is how the running instance's window is found.
-const char* const kMainTitle = "Tapwright++";
 constexpr std::chrono::seconds kWindowWait{2};
 constexpr std::chrono::milliseconds kPollInterval{50};
 
 } // namespace
 
+// The main frame carries the program's name as its title.
 void BringRunningInstanceToFront(platform::Services& os) {
     const platform::Clock::time_point deadline = os.Now() + kWindowWait;
-    platform::WindowHandle running = os.FindWindowOfOtherProcess(kMainTitle);
+    platform::WindowHandle running = os.FindWindowOfOtherProcess(Version::kProgramName);
     while (running == 0 && os.Now() < deadline) {
         os.SleepUntil(os.Now() + kPollInterval);
-        running = os.FindWindowOfOtherProcess(kMainTitle);
+        running = os.FindWindowOfOtherProcess(Version::kProgramName);
     }
     if (running != 0) {
         os.ShowWindow(running, platform::SW_RESTORE);

@@ -12,6 +12,7 @@
 //
 // Usage: sequence_file_bench [actions...]   (default: 100000 1000000)
 
+#include "bench/SyntheticRecording.h"
 #include "storage/Storage.h"
 
 #include <chrono>
@@ -50,20 +51,6 @@ bool ResetPeak() {
     clear << "5";
     clear.flush();
     return static_cast<bool>(clear);
-}
-
-std::vector<MouseAction> Recording(std::size_t count) {
-    std::vector<MouseAction> actions(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        actions[i].type =
-            static_cast<std::int32_t>(i % 3 == 0 ? ActionType::Click : ActionType::Move);
-        actions[i].x = static_cast<std::int32_t>(i % 1920);
-        actions[i].y = static_cast<std::int32_t>(i % 1080);
-        actions[i].delayMs = static_cast<std::int32_t>(i % 17);
-        actions[i].button = static_cast<std::int32_t>(i % 3);
-        actions[i].down = i % 2 == 0;
-    }
-    return actions;
 }
 
 double CpuMilliseconds() {
@@ -133,7 +120,7 @@ void Run(std::size_t count) {
     ClickSequence sequence;
     const Result save = Measure(
         [&] {
-            sequence = ClickSequence{"Bench", Recording(count)};
+            sequence = ClickSequence{"Bench", SyntheticRecording(count)};
         },
         [&] { return Storage::SaveSequence("Bench", sequence) ? 0L : -1L; });
     // The parent allocates nothing large itself: a child would inherit the freed memory. The

@@ -5,6 +5,7 @@
 // Usage: table_refresh_bench [actions]   (needs an X display)
 
 #include "app/ActionTable.h"
+#include "bench/SyntheticRecording.h"
 
 #include <wx/app.h>
 #include <wx/dataview.h>
@@ -47,19 +48,6 @@ void Measure(const char* what, const std::function<void()>& refresh) {
                 Milliseconds(refreshed - start), Milliseconds(idle - refreshed));
 }
 
-std::vector<MouseAction> Recording(std::size_t count) {
-    std::vector<MouseAction> actions(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        actions[i].type =
-            static_cast<std::int32_t>(i % 3 == 0 ? ActionType::Click : ActionType::Move);
-        actions[i].x = static_cast<std::int32_t>(i % 1920);
-        actions[i].y = static_cast<std::int32_t>(i % 1080);
-        actions[i].delayMs = static_cast<std::int32_t>(i % 17);
-        actions[i].down = i % 2 == 0;
-    }
-    return actions;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot initialise the toolkit: is DISPLAY an X server?\n");
         return 1;
     }
-    const std::vector<MouseAction> actions = Recording(count);
+    const std::vector<MouseAction> actions = SyntheticRecording(count);
     std::printf("%zu actions\n", count);
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 860));

@@ -37,6 +37,19 @@ protected:
         os.Advance(fake::Ms(30));
         MouseAt(platform::WM_MOUSEMOVE, 3, 4);
     }
+
+    // Opens every name dialog and confirmation of a change and cancels it.
+    void CancelEveryChange() {
+        for (wxButton* button : {&probe->ProfileNew(), &probe->ProfileRename(),
+                                 &probe->SequenceNew(), &probe->SequenceRename()}) {
+            dialogs.Answer(std::nullopt);
+            Click(*button);
+        }
+        dialogs.Confirmation(false);
+        Click(probe->ProfileDelete());
+        dialogs.Confirmation(false);
+        Click(probe->SequenceDelete());
+    }
 };
 
 TEST_F(ProfileManagementTest, NewProfileBecomesCurrentWithItsFirstSequence) {
@@ -71,15 +84,7 @@ TEST_F(ProfileManagementTest, NewProfileRefusesEmptyAndExistingNames) {
 
 TEST_F(ProfileManagementTest, CancelledDialogsChangeNothing) {
     Open();
-    for (wxButton* button : {&probe->ProfileNew(), &probe->ProfileRename(), &probe->SequenceNew(),
-                             &probe->SequenceRename()}) {
-        dialogs.Answer(std::nullopt);
-        Click(*button);
-    }
-    dialogs.Confirmation(false);
-    Click(probe->ProfileDelete());
-    dialogs.Confirmation(false);
-    Click(probe->SequenceDelete());
+    CancelEveryChange();
     EXPECT_EQ(probe->Profile(), "Default");
     EXPECT_EQ(probe->SequenceName(), "Sequence 1");
     EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default"}));
@@ -435,15 +440,7 @@ TEST_F(RecordingAcrossChangesTest, RecordingThatCannotBeSavedStopsTheChangeAndSa
 
 TEST_F(RecordingAcrossChangesTest, ARecordingEndsOnlyWhenTheChangeIsConfirmed) {
     OpenRecording();
-    for (wxButton* button : {&probe->ProfileNew(), &probe->ProfileRename(), &probe->SequenceNew(),
-                             &probe->SequenceRename()}) {
-        dialogs.Answer(std::nullopt);
-        Click(*button);
-    }
-    dialogs.Confirmation(false);
-    Click(probe->ProfileDelete());
-    dialogs.Confirmation(false);
-    Click(probe->SequenceDelete());
+    CancelEveryChange();
     EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Recording);
     ClickSequence first;
     ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", first));
