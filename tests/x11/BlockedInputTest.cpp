@@ -4,6 +4,7 @@
 // gtest before the X headers: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
+#include "X11TestSupport.h"
 #include "platform/x11/X11Services.h"
 #include "playback/Player.h"
 
@@ -69,6 +70,10 @@ private:
 };
 
 TEST(BlockedInput, WithoutXTestInputFailsAndAPlaybackEndsAsBlocked) {
+    // The tests' own connection sets the process's X error handler, which the backend's then
+    // wraps. Opened after the backend's, it would replace the backend's handler for the tests
+    // that run after this one in the same process.
+    x11test::TestDisplay();
     ServerWithoutXTest server;
     ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
     Display* display = XOpenDisplay(server.Name().c_str());
