@@ -1,0 +1,68 @@
+#pragma once
+
+// Edits of a sequence's actions. An edit is kept as the rows it takes out and the rows it puts
+// in, so that taking it back is applying its inverse, and neither copies the whole sequence.
+
+#include "model/Models.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Row indices, ascending and without repeats.
+using RowSet = std::vector<std::size_t>;
+
+struct ActionRow {
+    std::size_t index = 0;
+    MouseAction action;
+};
+
+struct ActionChange {
+    // Indices in the actions before the change, ascending.
+    std::vector<ActionRow> removed;
+    // Indices in the actions after the change, ascending.
+    std::vector<ActionRow> inserted;
+
+    ActionChange Inverse() const { return ActionChange{inserted, removed}; }
+    // Whether every row stays where it is and only its content changes.
+    bool KeepsRows() const;
+};
+
+// Takes the removed rows out, then puts the inserted rows in; costs the rows after the first
+// one touched, or only the touched rows when the change keeps the rows in place.
+void ApplyChange(std::vector<MouseAction>& actions, const ActionChange& change);
+
+// A change and the rows to select once it is made.
+struct SequenceEdit {
+    ActionChange change;
+    RowSet selection;
+};
+
+enum class ActionField { X, Y, Delay };
+
+constexpr std::int32_t kMaxDelayMs = 86400000;
+
+// The value a person typed for a field: a whole number in decimal, with an optional minus sign
+// and spaces around it, within the field's range (X and Y any 32-bit value, Delay 0 to
+// kMaxDelayMs); nothing for anything else.
+std::optional<std::int32_t> ParseFieldValue(ActionField field, const std::string& text);
+// Why ParseFieldValue refused a text.
+std::string FieldRefusal(ActionField field);
+std::int32_t FieldValue(const MouseAction& action, ActionField field);
+
+// The edits; nothing when there is nothing to change. Rows outside the actions are ignored.
+std::optional<SequenceEdit> DeleteRows(const std::vector<MouseAction>& actions, RowSet rows);
+std::optional<SequenceEdit> SetField(const std::vector<MouseAction>& actions, std::size_t row,
+                                     ActionField field, std::int32_t value);
+// The copies follow the last of the rows, in their order.
+std::optional<SequenceEdit> DuplicateRows(const std::vector<MouseAction>& actions, RowSet rows);
+// A Move to the position of the row before `row` that waits `delayMs`; before the first row it
+// moves to the first row's own position, since where the pointer starts is not known.
+std::optional<SequenceEdit> InsertWaitBefore(const std::vector<MouseAction>& actions,
+                                             std::size_t row, std::int32_t delayMs);
+// Each run of adjacent rows moves past the row before (after) it; nothing when the rows already
+// start (end) the sequence.
+std::optional<SequenceEdit> MoveRowsUp(const std::vector<MouseAction>& actions, RowSet rows);
+std::optional<SequenceEdit> MoveRowsDown(const std::vector<MouseAction>& actions, RowSet rows);
