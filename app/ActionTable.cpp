@@ -29,6 +29,13 @@ void ActionTableModel::Show(const std::vector<MouseAction>& actions) {
     Reset(static_cast<unsigned>(shown.size()));
 }
 
+void ActionTableModel::Apply(const ActionChange& change) {
+    ApplyChange(shown, change);
+    // Rows in or out renumber every row after them. Rows changed in place could be told one by
+    // one, but on GTK every later reset then took 70 ms instead of 15 at 100,000 rows.
+    Reset(static_cast<unsigned>(shown.size()));
+}
+
 wxString ActionTableModel::CellText(const MouseAction& action, unsigned row, unsigned column) {
     switch (column) {
     case COLUMN_INDEX:

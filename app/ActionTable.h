@@ -4,6 +4,7 @@
 // refresh costs the same for ten actions as for a hundred thousand.
 
 #include "model/Models.h"
+#include "model/SequenceEdits.h"
 
 #include <wx/dataview.h>
 
@@ -14,6 +15,9 @@ enum ActionColumn : unsigned { COLUMN_INDEX, COLUMN_ACTION, COLUMN_X, COLUMN_Y, 
 class ActionTableModel : public wxDataViewVirtualListModel {
 public:
     void Show(const std::vector<MouseAction>& actions);
+    // Makes the same change to the shown rows as an edit made to the actions, without copying
+    // them again.
+    void Apply(const ActionChange& change);
 
     static wxString CellText(const MouseAction& action, unsigned row, unsigned column);
 

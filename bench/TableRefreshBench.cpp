@@ -1,11 +1,13 @@
 // Time to refresh the action table with a long recording, on a shown window: the refresh call
 // itself, then the toolkit's work until it is idle again (layout, drawing the visible rows).
-// For comparison, the same rows appended one by one to a list-store table.
+// Then the edits of single rows and of runs of rows, which change the shown rows in place. For
+// comparison, the same rows appended one by one to a list-store table.
 //
 // Usage: table_refresh_bench [actions]   (needs an X display)
 
 #include "app/ActionTable.h"
 #include "bench/SyntheticRecording.h"
+#include "model/SequenceEdits.h"
 
 #include <wx/app.h>
 #include <wx/dataview.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -48,6 +51,28 @@ void Measure(const char* what, const std::function<void()>& refresh) {
                 Milliseconds(refreshed - start), Milliseconds(idle - refreshed));
 }
 
+// Each edit on the rows the table shows, then its inverse, near the top where they are drawn.
+void MeasureEdits(ActionTableModel& model, const std::vector<MouseAction>& rows) {
+    RowSet run;
+    for (std::size_t row = 10; row < 1010; ++row) {
+        run.push_back(row);
+    }
+    const struct {
+        const char* what;
+        std::optional<SequenceEdit> edit;
+    } edits[] = {
+        {"edit: delete one row", DeleteRows(rows, {10})},
+        {"edit: set one delay", SetField(rows, 10, ActionField::Delay, 1234)},
+        {"edit: insert a wait", InsertWaitBefore(rows, 10, 500)},
+        {"edit: move 1000 rows down", MoveRowsDown(rows, run)},
+    };
+    for (const auto& edit : edits) {
+        const ActionChange inverse = edit.edit->change.Inverse();
+        Measure(edit.what, [&] { model.Apply(edit.edit->change); });
+        Measure("  and back", [&] { model.Apply(inverse); });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +94,8 @@ int main(int argc, char** argv) {
     for (int run = 1; run <= 3; ++run) {
         Measure("virtual model, long sequence", [&] { model->Show(actions); });
     }
+    MeasureEdits(*model, actions);
+    Measure("virtual model, after the edits", [&] { model->Show(actions); });
     Measure("virtual model, back to empty", [&] { model->Show({}); });
     frame->Destroy();
 
