@@ -74,5 +74,5 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table) {
 }
 
 void MainFrame::RefreshTable() {
-    actionModel->Show(sequence.actions);
+    actionModel->Show(session.sequence.actions);
 }
