@@ -12,6 +12,15 @@
 
 enum ActionColumn : unsigned { COLUMN_INDEX, COLUMN_ACTION, COLUMN_X, COLUMN_Y, COLUMN_DELAY };
 
+// The commands of the table's context menu, on its selected rows.
+enum RowCommandId : int {
+    EDIT_DELETE = 3000,
+    EDIT_DUPLICATE,
+    EDIT_INSERT_WAIT,
+    EDIT_MOVE_UP,
+    EDIT_MOVE_DOWN,
+};
+
 class ActionTableModel : public wxDataViewVirtualListModel {
 public:
     void Show(const std::vector<MouseAction>& actions);

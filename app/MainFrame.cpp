@@ -75,7 +75,14 @@ void MainFrame::BindEvents() {
          HOTKEY_SET_ID_BASE + CMD_LOOP);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnClearHotkey), HOTKEY_CLEAR_ID_BASE,
          HOTKEY_CLEAR_ID_BASE + CMD_LOOP);
-    Bind(wxEVT_CHAR_HOOK, Guarded(&MainFrame::OnCharHook));
+    // Editing keys outside the Attempt of the hotkey editor, whose snapshot would copy the
+    // whole sequence for every key.
+    Bind(wxEVT_CHAR_HOOK, [this, capture = Guarded(&MainFrame::OnCharHook)](wxKeyEvent& event) {
+        if (capturingSlot > 0 || !OnEditKey(event)) {
+            capture(event);
+        }
+    });
+    BindTableEditing();
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         // The toolkit rescales the controls and places the frame on its new display first.
         event.Skip();

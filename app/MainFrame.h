@@ -15,6 +15,7 @@
 class ActionTableModel;
 class wxButton;
 class wxChoice;
+class wxDataViewEvent;
 class wxDataViewCtrl;
 class wxScrolledWindow;
 class wxStaticText;
@@ -70,6 +71,27 @@ private:
 
     // Action table.
     void RefreshTable();
+
+    // Editing the table: a double-click on a cell of X, Y or Delay, the context menu's commands
+    // on the selected rows, Delete, Ctrl+Z and Ctrl+Y.
+    void BindTableEditing();
+    // Whether the key was one of the editing keys, and handled.
+    bool OnEditKey(const wxKeyEvent& event);
+    void OnRowCommand(wxCommandEvent& event);
+    void OnTableContextMenu(wxDataViewEvent& event);
+    void OnCellActivated(wxDataViewEvent& event);
+    void EditSelectedRows(int command);
+    // A value typed for a field; nothing when cancelled or refused, which is told.
+    std::optional<std::int32_t> AskFieldValue(ActionField field, const wxString& prompt,
+                                              const wxString& initialText);
+    // Tells why not when the sequence cannot be edited now.
+    bool EditingAllowed();
+    void CommitEdit(std::optional<SequenceEdit> edit);
+    void StepHistory(bool undo);
+    // Shows a step that was made and saved, or tells why none was.
+    void ShowStep(const std::function<std::optional<EditHistory::Step>()>& step);
+    RowSet SelectedRows() const;
+    void SelectRows(const RowSet& rows);
 
     // Hotkey editor.
     void OnSetHotkey(wxCommandEvent& event);

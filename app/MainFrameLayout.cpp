@@ -144,7 +144,7 @@ void MainFrame::InitUI() {
     rightColumn->Add(sequenceBox, 0, wxALL | wxEXPAND, dip(5));
 
     actionTable = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                     wxDV_ROW_LINES | wxDV_SINGLE);
+                                     wxDV_ROW_LINES | wxDV_MULTIPLE);
     actionModel = AttachActionTable(*actionTable);
     rightColumn->Add(actionTable, 1, wxALL | wxEXPAND, dip(5));
 

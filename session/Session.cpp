@@ -13,6 +13,7 @@ void Session::LoadStartup() {
     }
     Storage::EnsureProfileExists(profile);
     Storage::LoadProfileSettings(profile, settings);
+    edits.Clear();
     Storage::LoadSequence(profile, sequenceName, sequence);
 }
 
@@ -22,6 +23,7 @@ void Session::OpenProfile(const std::string& name) {
     Storage::LoadProfileSettings(profile, settings);
     const std::vector<std::string> sequences = Storage::ListSequences(profile);
     sequenceName = sequences.empty() ? Storage::kFirstSequence : sequences.front();
+    edits.Clear();
     Storage::LoadSequence(profile, sequenceName, sequence);
     hotkeys.Apply(settings);
     Storage::SaveGlobalConfig(profile, sequenceName);
@@ -29,6 +31,7 @@ void Session::OpenProfile(const std::string& name) {
 
 void Session::OpenSequence(const std::string& name) {
     sequenceName = name;
+    edits.Clear();
     Storage::LoadSequence(profile, sequenceName, sequence);
     Storage::SaveGlobalConfig(profile, sequenceName);
 }
@@ -39,12 +42,14 @@ bool Session::IsRecording() const {
 
 void Session::StartRecording() {
     sequence.Clear();
+    edits.Clear();
     recorder.StartRecord(target);
 }
 
 bool Session::EndRecording() {
     recorder.Stop();
     sequence.actions = std::exchange(recorder.actions, {});
+    edits.Clear();
     return Storage::SaveSequence(profile, sequence);
 }
 
@@ -96,4 +101,24 @@ bool Session::SetHotkey(int command, const HotkeySpec& spec) {
     const bool saved = Storage::SaveProfileSettings(profile, settings);
     hotkeys.Apply(settings);
     return saved;
+}
+
+bool Session::CanEdit() const {
+    return !IsRecording() && !player.IsPlaying();
+}
+
+std::optional<EditHistory::Step> Session::Edit(SequenceEdit edit, RowSet selected) {
+    return edits.Perform(sequence.actions, std::move(edit), std::move(selected), SaveSequence());
+}
+
+std::optional<EditHistory::Step> Session::Undo() {
+    return edits.Undo(sequence.actions, SaveSequence());
+}
+
+std::optional<EditHistory::Step> Session::Redo() {
+    return edits.Redo(sequence.actions, SaveSequence());
+}
+
+EditHistory::Save Session::SaveSequence() {
+    return [this] { return Storage::SaveSequence(profile, sequence); };
 }

@@ -7,11 +7,13 @@
 
 #include "capture/Recorder.h"
 #include "hotkeys/Hotkeys.h"
+#include "model/EditHistory.h"
 #include "model/Models.h"
 #include "platform/Platform.h"
 #include "playback/Player.h"
 #include "storage/Storage.h"
 
+#include <optional>
 #include <string>
 
 class Session {
@@ -43,6 +45,15 @@ public:
     bool SetLoop(bool loop);
     bool SetHotkey(int command, const HotkeySpec& spec);
 
+    // Edits of the current sequence's actions are refused while recording or playing.
+    bool CanEdit() const;
+    // Makes the edit or step of the history and saves the sequence; nothing when the save
+    // failed, and the sequence is then as before. An exception of the save passes on, the
+    // sequence as before too. `selected` is the selection to give back on undo.
+    std::optional<EditHistory::Step> Edit(SequenceEdit edit, RowSet selected);
+    std::optional<EditHistory::Step> Undo();
+    std::optional<EditHistory::Step> Redo();
+
     platform::Services& os;
     std::string profile = Storage::kDefaultProfile;
     std::string sequenceName = Storage::kFirstSequence;
@@ -52,4 +63,10 @@ public:
     Recorder recorder;
     Player player;
     Hotkeys hotkeys;
+    // The edits of `sequence`; cleared whenever another sequence, or a new recording, takes its
+    // place.
+    EditHistory edits;
+
+private:
+    EditHistory::Save SaveSequence();
 };

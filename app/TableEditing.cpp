@@ -1,0 +1,233 @@
+#include "app/ActionTable.h"
+#include "app/Dialogs.h"
+#include "app/MainFrame.h"
+
+#include <wx/dataview.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace {
+
+struct RowCommand {
+    int id;
+    const char* label;
+};
+
+constexpr RowCommand kRowCommands[] = {
+    {EDIT_DELETE, "Delete"},
+    {EDIT_DUPLICATE, "Duplicate"},
+    {EDIT_INSERT_WAIT, "Insert wait before"},
+    {EDIT_MOVE_UP, "Move up"},
+    {EDIT_MOVE_DOWN, "Move down"},
+};
+
+std::optional<ActionField> EditableField(const wxDataViewColumn* column) {
+    if (column == nullptr) {
+        return std::nullopt;
+    }
+    switch (column->GetModelColumn()) {
+    case COLUMN_X:
+        return ActionField::X;
+    case COLUMN_Y:
+        return ActionField::Y;
+    case COLUMN_DELAY:
+        return ActionField::Delay;
+    default:
+        return std::nullopt;
+    }
+}
+
+wxString FieldPrompt(ActionField field) {
+    switch (field) {
+    case ActionField::X:
+        return "Enter new X:";
+    case ActionField::Y:
+        return "Enter new Y:";
+    case ActionField::Delay:
+        break;
+    }
+    return "Enter new delay (ms):";
+}
+
+bool Within(const wxObject* object, const wxWindow& ancestor) {
+    for (auto* window = wxDynamicCast(object, wxWindow); window != nullptr;
+         window = window->GetParent()) {
+        if (window == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void MainFrame::BindTableEditing() {
+    actionTable->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &MainFrame::OnCellActivated, this);
+    actionTable->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &MainFrame::OnTableContextMenu, this);
+    Bind(wxEVT_MENU, &MainFrame::OnRowCommand, this, EDIT_DELETE, EDIT_MOVE_DOWN);
+}
+
+bool MainFrame::OnEditKey(const wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (event.GetModifiers() == wxMOD_CONTROL && (key == 'Z' || key == 'Y')) {
+        StepHistory(key == 'Z');
+        return true;
+    }
+    // Delete belongs to the table only where it has the focus.
+    if (event.GetModifiers() == wxMOD_NONE && (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) &&
+        Within(event.GetEventObject(), *actionTable)) {
+        EditSelectedRows(EDIT_DELETE);
+        return true;
+    }
+    return false;
+}
+
+void MainFrame::OnRowCommand(wxCommandEvent& event) {
+    EditSelectedRows(event.GetId());
+}
+
+void MainFrame::OnTableContextMenu(wxDataViewEvent& event) {
+    // A right click beside the selection acts on the clicked row alone.
+    if (event.GetItem().IsOk() && !actionTable->IsSelected(event.GetItem())) {
+        actionTable->UnselectAll();
+        actionTable->Select(event.GetItem());
+    }
+    wxMenu menu;
+    const bool any = actionTable->HasSelection();
+    for (const RowCommand& command : kRowCommands) {
+        menu.Append(command.id, command.label)->Enable(any);
+    }
+    actionTable->PopupMenu(&menu);
+}
+
+void MainFrame::OnCellActivated(wxDataViewEvent& event) {
+    const wxDataViewColumn* column = event.GetDataViewColumn();
+    if (column == nullptr) {
+        // Not every toolkit tells which cell was double-clicked; the pointer still shows it.
+        wxDataViewItem item;
+        wxDataViewColumn* hit = nullptr;
+        actionTable->HitTest(actionTable->ScreenToClient(wxGetMousePosition()), item, hit);
+        column = hit;
+    }
+    const std::optional<ActionField> field = EditableField(column);
+    if (!field || !event.GetItem().IsOk() || !EditingAllowed()) {
+        return;
+    }
+    const std::size_t row = actionModel->GetRow(event.GetItem());
+    const std::vector<MouseAction>& actions = session.sequence.actions;
+    if (row >= actions.size()) {
+        return;
+    }
+    const wxString current = wxString::Format("%d", FieldValue(actions[row], *field));
+    const std::optional<std::int32_t> value = AskFieldValue(*field, FieldPrompt(*field), current);
+    if (value) {
+        CommitEdit(SetField(session.sequence.actions, row, *field, *value));
+    }
+}
+
+void MainFrame::EditSelectedRows(int command) {
+    const RowSet rows = SelectedRows();
+    if (rows.empty() || !EditingAllowed()) {
+        return;
+    }
+    const std::vector<MouseAction>& actions = session.sequence.actions;
+    switch (command) {
+    case EDIT_DELETE:
+        CommitEdit(DeleteRows(actions, rows));
+        break;
+    case EDIT_DUPLICATE:
+        CommitEdit(DuplicateRows(actions, rows));
+        break;
+    case EDIT_INSERT_WAIT:
+        if (const std::optional<std::int32_t> delay =
+                AskFieldValue(ActionField::Delay, "Enter the wait in milliseconds:", "1000")) {
+            CommitEdit(InsertWaitBefore(session.sequence.actions, rows.front(), *delay));
+        }
+        break;
+    case EDIT_MOVE_UP:
+        CommitEdit(MoveRowsUp(actions, rows));
+        break;
+    case EDIT_MOVE_DOWN:
+        CommitEdit(MoveRowsDown(actions, rows));
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<std::int32_t> MainFrame::AskFieldValue(ActionField field, const wxString& prompt,
+                                                     const wxString& initialText) {
+    const std::optional<wxString> text = dialogs.AskText(this, prompt, "Edit", initialText);
+    // Hotkeys still work while the dialog is open: a playback may have started.
+    if (!text || !EditingAllowed()) {
+        return std::nullopt;
+    }
+    const std::optional<std::int32_t> value = ParseFieldValue(field, text->utf8_string());
+    if (!value) {
+        dialogs.ShowMessage(wxString::FromUTF8(FieldRefusal(field)), "Message");
+    }
+    return value;
+}
+
+bool MainFrame::EditingAllowed() {
+    if (session.CanEdit()) {
+        return true;
+    }
+    dialogs.ShowMessage("The sequence cannot be edited while recording or playing.", "Message");
+    return false;
+}
+
+void MainFrame::CommitEdit(std::optional<SequenceEdit> edit) {
+    if (edit) {
+        ShowStep([&] { return session.Edit(std::move(*edit), SelectedRows()); });
+    }
+}
+
+void MainFrame::StepHistory(bool undo) {
+    const bool possible = undo ? session.edits.CanUndo() : session.edits.CanRedo();
+    if (possible && EditingAllowed()) {
+        ShowStep([&] { return undo ? session.Undo() : session.Redo(); });
+    }
+}
+
+void MainFrame::ShowStep(const std::function<std::optional<EditHistory::Step>()>& step) {
+    // Not through Attempt: a snapshot would copy the whole sequence for every edit, and the
+    // session has already taken back an edit it could not save.
+    std::optional<EditHistory::Step> done;
+    try {
+        done = step();
+    } catch (const std::exception& error) {
+        ReportError(error);
+        return;
+    }
+    if (!done) {
+        dialogs.ShowMessage("The sequence could not be saved.", "Error");
+        return;
+    }
+    actionModel->Apply(done->change);
+    SelectRows(done->selection);
+}
+
+RowSet MainFrame::SelectedRows() const {
+    wxDataViewItemArray items;
+    actionTable->GetSelections(items);
+    RowSet rows;
+    for (const wxDataViewItem& item : items) {
+        rows.push_back(actionModel->GetRow(item));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void MainFrame::SelectRows(const RowSet& rows) {
+    wxDataViewItemArray items;
+    for (std::size_t row : rows) {
+        items.push_back(actionModel->GetItem(static_cast<unsigned>(row)));
+    }
+    actionTable->SetSelections(items);
+    if (!items.empty()) {
+        actionTable->EnsureVisible(items.front());
+    }
+}

@@ -1,0 +1,346 @@
+#include "tests/gui/GuiTestSupport.h"
+
+#include "app/ActionTable.h"
+#include "model/SequenceEdits.h"
+#include "storage/Storage.h"
+#include "tests/core/Actions.h"
+
+#include <fstream>
+
+namespace {
+
+using Message = ScriptedDialogs::Message;
+
+const Message kCannotSave{"The sequence could not be saved.", "Error"};
+const Message kBusy{"The sequence cannot be edited while recording or playing.", "Message"};
+
+class TableEditingTest : public MainFrameTest {
+protected:
+    // Four rows, told apart by their X: 10, 20, 30, 40.
+    void OpenFourRows() {
+        ASSERT_TRUE(Storage::CreateProfile("Default"));
+        ClickSequence sequence{"Sequence 1",
+                               {MoveAction(10, 11, 0), ClickAction(20, 21, 100, 0, true),
+                                ClickAction(30, 31, 50, 0, false), MoveAction(40, 41, 70)}};
+        ASSERT_TRUE(Storage::SaveSequence("Default", sequence));
+        Open();
+    }
+
+    // The stored actions, checked against the window's sequence and the table's rows.
+    std::vector<MouseAction> Stored(const std::string& name = "Sequence 1") {
+        ClickSequence stored;
+        EXPECT_TRUE(Storage::LoadSequence("Default", name, stored));
+        EXPECT_EQ(stored.actions, probe->Sequence().actions) << "the window's sequence";
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t i = 0; i < stored.actions.size(); ++i) {
+            std::vector<std::string> row;
+            for (unsigned column = COLUMN_INDEX; column <= COLUMN_DELAY; ++column) {
+                row.push_back(
+                    ActionTableModel::CellText(stored.actions[i], static_cast<unsigned>(i), column)
+                        .utf8_string());
+            }
+            rows.push_back(row);
+        }
+        EXPECT_EQ(TableRows(probe->Table()), rows) << "the table";
+        return stored.actions;
+    }
+    std::vector<int> StoredXs() {
+        std::vector<int> xs;
+        for (const MouseAction& action : Stored()) {
+            xs.push_back(action.x);
+        }
+        return xs;
+    }
+    std::string SequenceBytes() { return ReadFile(SequenceFile("Default", "Sequence 1.json")); }
+
+    const wxDataViewVirtualListModel& Model() {
+        return *static_cast<const wxDataViewVirtualListModel*>(probe->Table().GetModel());
+    }
+    void SelectRows(const RowSet& rows) {
+        wxDataViewItemArray items;
+        for (std::size_t row : rows) {
+            items.push_back(Model().GetItem(static_cast<unsigned>(row)));
+        }
+        probe->Table().SetSelections(items);
+    }
+    RowSet SelectedRows() {
+        wxDataViewItemArray items;
+        probe->Table().GetSelections(items);
+        RowSet rows;
+        for (const wxDataViewItem& item : items) {
+            rows.push_back(Model().GetRow(item));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    // A key pressed while the table has the focus.
+    void PressTableKey(int keyCode, bool ctrl = false) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = keyCode;
+        event.SetControlDown(ctrl);
+        event.SetEventObject(&probe->Table());
+        probe->Table().ProcessWindowEvent(event);
+    }
+    void Undo() { PressTableKey('Z', true); }
+    void Redo() { PressTableKey('Y', true); }
+    void DoubleClick(std::size_t row, ActionColumn column) {
+        wxDataViewCtrl& table = probe->Table();
+        wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, &table, table.GetColumn(column),
+                              Model().GetItem(static_cast<unsigned>(row)));
+        table.ProcessWindowEvent(event);
+    }
+    // A command of the table's context menu.
+    void Choose(int command) {
+        wxCommandEvent event(wxEVT_MENU, command);
+        event.SetEventObject(&probe->Table());
+        probe->Table().ProcessWindowEvent(event);
+    }
+};
+
+TEST_F(TableEditingTest, DeleteChangeDelayUndoAndRedoSaveEachStep) {
+    OpenFourRows();
+    const std::vector<MouseAction> original = Stored();
+
+    SelectRows({1});
+    PressTableKey(WXK_DELETE);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 30, 40}));
+    EXPECT_EQ(SelectedRows(), RowSet{1});
+
+    dialogs.Answer("250");
+    DoubleClick(2, COLUMN_DELAY);
+    ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0].initialText, "70");
+    std::vector<MouseAction> edited = {original[0], original[2], original[3]};
+    edited[2].delayMs = 250;
+    EXPECT_EQ(Stored(), edited);
+    EXPECT_EQ(SelectedRows(), RowSet{2});
+
+    Undo();
+    EXPECT_EQ(Stored(), (std::vector<MouseAction>{original[0], original[2], original[3]}));
+    Undo();
+    EXPECT_EQ(Stored(), original);
+    EXPECT_EQ(SelectedRows(), RowSet{1});
+    Undo(); // nothing left to undo
+    EXPECT_EQ(Stored(), original);
+    Redo();
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 30, 40}));
+    Redo();
+    EXPECT_EQ(Stored(), edited);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TableEditingTest, DoubleClickEditsXAndYButNotTheOtherColumns) {
+    OpenFourRows();
+    dialogs.Answer("-5");
+    DoubleClick(0, COLUMN_X);
+    dialogs.Answer(" 2147483647 ");
+    DoubleClick(3, COLUMN_Y);
+    DoubleClick(1, COLUMN_INDEX);
+    DoubleClick(1, COLUMN_ACTION);
+    EXPECT_EQ(dialogs.prompts.size(), 2u);
+    const std::vector<MouseAction> stored = Stored();
+    EXPECT_EQ(stored[0], MoveAction(-5, 11, 0));
+    EXPECT_EQ(stored[3], MoveAction(40, 2147483647, 70));
+}
+
+TEST_F(TableEditingTest, RefusedValuesLeaveTheCellAndTheFile) {
+    OpenFourRows();
+    const std::string before = SequenceBytes();
+    const struct {
+        ActionColumn column;
+        const char* text;
+        ActionField field;
+    } cases[] = {
+        {COLUMN_DELAY, "86400001", ActionField::Delay},
+        {COLUMN_DELAY, "-1", ActionField::Delay},
+        {COLUMN_DELAY, "12ms", ActionField::Delay},
+        {COLUMN_X, "2147483648", ActionField::X},
+        {COLUMN_Y, "1.5", ActionField::Y},
+        {COLUMN_Y, "", ActionField::Y},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.messages.clear();
+        dialogs.Answer(c.text);
+        DoubleClick(1, c.column);
+        EXPECT_EQ(dialogs.messages, (std::vector<Message>{{FieldRefusal(c.field), "Message"}}));
+        EXPECT_EQ(SequenceBytes(), before);
+    }
+    dialogs.messages.clear();
+    dialogs.Answer(std::nullopt); // cancelled
+    DoubleClick(1, COLUMN_X);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(SequenceBytes(), before);
+    Undo(); // the refusals left nothing to undo
+    EXPECT_EQ(SequenceBytes(), before);
+}
+
+TEST_F(TableEditingTest, ContextMenuCommandsActOnTheSelectedRows) {
+    OpenFourRows();
+    const std::vector<MouseAction> original = Stored();
+
+    SelectRows({1, 2});
+    Choose(EDIT_DUPLICATE);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 20, 30, 20, 30, 40}));
+    EXPECT_EQ(SelectedRows(), (RowSet{3, 4}));
+
+    Choose(EDIT_MOVE_DOWN);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 20, 30, 40, 20, 30}));
+    EXPECT_EQ(SelectedRows(), (RowSet{4, 5}));
+    Choose(EDIT_MOVE_DOWN); // already at the end
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 20, 30, 40, 20, 30}));
+
+    SelectRows({1, 3});
+    Choose(EDIT_MOVE_UP);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{20, 10, 40, 30, 20, 30}));
+    Choose(EDIT_MOVE_DOWN);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 20, 30, 40, 20, 30}));
+    EXPECT_EQ(SelectedRows(), (RowSet{1, 3}));
+    Choose(EDIT_MOVE_UP);
+    Choose(EDIT_MOVE_UP); // already at the start
+    EXPECT_EQ(StoredXs(), (std::vector<int>{20, 10, 40, 30, 20, 30}));
+    EXPECT_EQ(SelectedRows(), (RowSet{0, 2}));
+
+    SelectRows({3});
+    dialogs.Answer("1500");
+    Choose(EDIT_INSERT_WAIT);
+    ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0].prompt, "Enter the wait in milliseconds:");
+    // A Move to where the row before it left the pointer.
+    EXPECT_EQ(Stored()[3], MoveAction(40, 41, 1500));
+    EXPECT_EQ(SelectedRows(), RowSet{3});
+
+    SelectRows({0, 2, 4, 5});
+    Choose(EDIT_DELETE);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 40, 30}));
+
+    for (int step = 0; step < 7; ++step) {
+        Undo();
+    }
+    EXPECT_EQ(Stored(), original);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TableEditingTest, DeleteKeyActsOnlyInTheTable) {
+    OpenFourRows();
+    SelectRows({0});
+    EXPECT_TRUE(PressKey(WXK_DELETE)); // the frame's own key, passed on
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 20, 30, 40}));
+    PressTableKey(WXK_NUMPAD_DELETE);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{20, 30, 40}));
+}
+
+TEST_F(TableEditingTest, FailedSaveIsReportedAndTheEditUndone) {
+    OpenFourRows();
+    SelectRows({0});
+    PressTableKey(WXK_DELETE);
+    const std::string before = SequenceBytes();
+
+    InjectFsyncFault(FsyncFault::Files);
+    SelectRows({1});
+    PressTableKey(WXK_DELETE);
+    dialogs.Answer("5");
+    DoubleClick(0, COLUMN_DELAY);
+    Undo();
+    InjectFsyncFault(FsyncFault::None);
+    EXPECT_EQ(dialogs.messages, (std::vector<Message>{kCannotSave, kCannotSave, kCannotSave}));
+    EXPECT_EQ(SequenceBytes(), before);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{20, 30, 40}));
+
+    // The history kept the delete that was saved.
+    Undo();
+    EXPECT_EQ(StoredXs(), (std::vector<int>{10, 20, 30, 40}));
+}
+
+TEST_F(TableEditingTest, FileSystemErrorIsReportedAndTheEditUndone) {
+    OpenFourRows();
+    // The sequences folder becomes a file: the save raises a file-system error.
+    const std::filesystem::path sequences = ProfileDir("Default") / "sequences";
+    std::filesystem::remove_all(sequences);
+    std::ofstream(sequences) << "blocked";
+    SelectRows({2});
+    Choose(EDIT_DUPLICATE);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Error");
+    EXPECT_NE(dialogs.messages[0].text, kCannotSave.text);
+    EXPECT_EQ(probe->Sequence().actions.size(), 4u);
+    EXPECT_EQ(TableRows(probe->Table()).size(), 4u);
+    EXPECT_EQ(SelectedRows(), RowSet{2});
+}
+
+TEST_F(TableEditingTest, EditingIsRefusedWhileRecordingOrPlaying) {
+    OpenFourRows();
+    SelectRows({0});
+    PressTableKey(WXK_DELETE);
+    PickTarget();
+    const std::string before = SequenceBytes();
+
+    ClickCommand(CMD_RECORD);
+    SelectRows({0});
+    PressTableKey(WXK_DELETE);
+    EXPECT_EQ(dialogs.messages, std::vector<Message>{kBusy});
+    EXPECT_EQ(SequenceBytes(), before);
+    os.Advance(fake::Ms(20));
+    MouseAt(platform::WM_MOUSEMOVE, 5, 6);
+    ClickCommand(CMD_STOP);
+    // The recording replaced the sequence, and the edits of the one before are forgotten.
+    EXPECT_EQ(StoredXs(), std::vector<int>{5});
+    dialogs.messages.clear();
+    Undo();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(StoredXs(), std::vector<int>{5});
+
+    os.FreezeClock(true); // the playback waits on the first action until stopped
+    ClickCommand(CMD_PLAY);
+    ASSERT_TRUE(probe->GetPlayer().IsPlaying());
+    SelectRows({0});
+    Choose(EDIT_DUPLICATE);
+    dialogs.Answer("9");
+    DoubleClick(0, COLUMN_X);
+    EXPECT_EQ(dialogs.messages, (std::vector<Message>{kBusy, kBusy}));
+    EXPECT_TRUE(dialogs.prompts.empty());
+    ClickCommand(CMD_STOP);
+    os.FreezeClock(false);
+    Choose(EDIT_DUPLICATE);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{5, 5}));
+}
+
+TEST_F(TableEditingTest, PlaybackStartedUnderTheValueDialogRefusesTheValue) {
+    OpenFourRows();
+    PickTarget();
+    const std::string before = SequenceBytes();
+    os.FreezeClock(true);
+    dialogs.whileNextOpen = [this] { frame->RouteHotkey(CMD_PLAY); };
+    dialogs.Answer("3");
+    DoubleClick(0, COLUMN_X);
+    EXPECT_TRUE(probe->GetPlayer().IsPlaying());
+    EXPECT_EQ(dialogs.messages, std::vector<Message>{kBusy});
+    ClickCommand(CMD_STOP);
+    EXPECT_EQ(SequenceBytes(), before);
+}
+
+TEST_F(TableEditingTest, HistoryIsClearedWhenAnotherSequenceOrProfileIsOpened) {
+    OpenFourRows();
+    dialogs.Answer("Sequence 2");
+    Click(probe->SequenceNew());
+    Select(probe->SequenceChoice(), "Sequence 1");
+    SelectRows({0});
+    PressTableKey(WXK_DELETE);
+    Select(probe->SequenceChoice(), "Sequence 2");
+    Select(probe->SequenceChoice(), "Sequence 1");
+    Undo();
+    EXPECT_EQ(StoredXs(), (std::vector<int>{20, 30, 40}));
+
+    SelectRows({0});
+    PressTableKey(WXK_DELETE);
+    dialogs.Answer("Other");
+    Click(probe->ProfileNew());
+    Select(probe->ProfileChoice(), "Default");
+    ASSERT_EQ(probe->SequenceName(), "Sequence 1");
+    Undo();
+    EXPECT_EQ(StoredXs(), (std::vector<int>{30, 40}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+} // namespace
