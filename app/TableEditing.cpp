@@ -105,7 +105,8 @@ void MainFrame::OnTableContextMenu(wxDataViewEvent& event) {
 void MainFrame::OnCellActivated(wxDataViewEvent& event) {
     const wxDataViewColumn* column = event.GetDataViewColumn();
     if (column == nullptr) {
-        // Not every toolkit tells which cell was double-clicked; the pointer still shows it.
+        // An activation from the keyboard names no column, and not every toolkit names it for
+        // a double-click: the cell under the pointer is meant.
         wxDataViewItem item;
         wxDataViewColumn* hit = nullptr;
         actionTable->HitTest(actionTable->ScreenToClient(wxGetMousePosition()), item, hit);

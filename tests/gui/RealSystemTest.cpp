@@ -1,7 +1,12 @@
 // The window on the real X11 services: its hotkeys are grabbed on the X server, and a key
-// pressed there reaches the command handler through the event loop.
+// pressed there reaches the command handler through the event loop. The action table, shown,
+// takes a double-click and the Delete key from the server.
 
 #include "tests/gui/GuiTestSupport.h"
+
+#include "app/ActionTable.h"
+#include "storage/Storage.h"
+#include "tests/core/Actions.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -19,6 +24,18 @@ void PressOnServer(KeySym key) {
     const KeyCode code = XKeysymToKeycode(display, key);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XCloseDisplay(display);
+}
+
+// Clicks the first button at a point of the root window, twice when told.
+void ClickOnServer(const wxPoint& point, int clicks) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
+    for (int click = 0; click < clicks; ++click) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
     XCloseDisplay(display);
 }
 
@@ -59,6 +76,36 @@ TEST_F(MainFrameTest, CapturedLoopHotkeyFlipsTheToggleFromTheServer) {
     XCloseDisplay(display);
     ASSERT_TRUE(RunEventsUntil([&] { return probe->LoopToggle().GetValue(); }));
     EXPECT_EQ(probe->LoopStatus().GetLabel(), "Loop: Active");
+}
+
+TEST_F(MainFrameTest, TableTakesADoubleClickOnACellAndDeleteFromTheServer) {
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    ASSERT_TRUE(Storage::SaveSequence(
+        "Default", ClickSequence{"Sequence 1", {MoveAction(1, 2, 30), MoveAction(3, 4, 40)}}));
+    Open();
+    frame->Show();
+    wxDataViewCtrl& table = probe->Table();
+    const auto* model = static_cast<const wxDataViewVirtualListModel*>(table.GetModel());
+    const wxDataViewItem second = model->GetItem(1);
+    wxRect cell;
+    ASSERT_TRUE(RunEventsUntil([&] {
+        cell = table.GetItemRect(second, table.GetColumn(COLUMN_DELAY));
+        return table.IsShownOnScreen() && !cell.IsEmpty();
+    }));
+
+    dialogs.Answer("250");
+    ClickOnServer(table.ClientToScreen(cell.GetPosition() + cell.GetSize() / 2), 2);
+    ASSERT_TRUE(RunEventsUntil([&] { return !dialogs.prompts.empty(); }));
+    EXPECT_EQ(dialogs.prompts[0].initialText, "40");
+    ClickSequence stored;
+    ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", stored));
+    EXPECT_EQ(stored.actions,
+              (std::vector<MouseAction>{MoveAction(1, 2, 30), MoveAction(3, 4, 250)}));
+
+    PressOnServer(XK_Delete);
+    ASSERT_TRUE(RunEventsUntil([&] { return probe->Sequence().actions.size() == 1; }));
+    ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", stored));
+    EXPECT_EQ(stored.actions, std::vector<MouseAction>{MoveAction(1, 2, 30)});
 }
 
 } // namespace
