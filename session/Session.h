@@ -47,9 +47,10 @@ public:
 
     // Edits of the current sequence's actions are refused while recording or playing.
     bool CanEdit() const;
-    // Makes the edit or step of the history and saves the sequence; nothing when the save
-    // failed, and the sequence is then as before. An exception of the save passes on, the
-    // sequence as before too. `selected` is the selection to give back on undo.
+    // Makes the edit, or the step back or forward in the history, and saves the sequence;
+    // nothing when the save failed, and the sequence is then as before (Undo and Redo also give
+    // nothing when there is no step to make). An exception of the save passes on, the sequence
+    // as before too. `selected` is the selection to give back on undo.
     std::optional<EditHistory::Step> Edit(SequenceEdit edit, RowSet selected);
     std::optional<EditHistory::Step> Undo();
     std::optional<EditHistory::Step> Redo();
