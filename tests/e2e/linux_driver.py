@@ -182,8 +182,7 @@ class LinuxDriver(ProgramDriver):
     def controls(self):
         return self._controls_of(wait_until("the main window", self._main_frame, 10))
 
-    def table_rows(self):
-        frame = self._main_frame()
+    def _table(self):
         tables = []
 
         def find(accessible):
@@ -192,8 +191,20 @@ class LinuxDriver(ProgramDriver):
                 return
             for i in range(accessible.get_child_count()):
                 find(accessible.get_child_at_index(i))
-        find(frame)
-        return Atspi.Table.get_n_rows(tables[0]) if tables else None
+        find(self._main_frame())
+        return tables[0] if tables else None
+
+    def table_rows(self):
+        table = self._table()
+        return Atspi.Table.get_n_rows(table) if table else None
+
+    def table_cell(self, row, column):
+        table = wait_until("the action table", self._table, 10)
+        index = next(i for i in range(Atspi.Table.get_n_columns(table))
+                     if Atspi.Table.get_column_description(table, i) == column)
+        box = Atspi.Table.get_accessible_at(table, row, index).get_extents(
+            Atspi.CoordType.SCREEN)
+        return box.x + box.width // 2, box.y + box.height // 2
 
     def screenshot(self, path):
         self.session.screenshot(wait_until("the main X window", self.main_window_id, 10), path)

@@ -1,5 +1,5 @@
-"""The user story, told once for every platform: pick a window, record over it, play it back,
-loop and stop, manage profiles and sequences, restart. A driver (linux_driver, windows_driver)
+"""The user story, told once for every platform: pick a window, record over it, edit the
+recording in the table, play it back, loop and stop, manage profiles and sequences, restart. A driver (linux_driver, windows_driver)
 finds the controls and starts the programs; everything else is the same."""
 
 import json
@@ -229,6 +229,7 @@ class Scenario:
         self.second_start()
         self.assign_record_key()
         self.record()
+        self.edit_table()
         self.play_after_move()
         self.loop_and_stop()
         self.screenshot()
@@ -371,6 +372,35 @@ class Scenario:
               ", ".join(f"{e.t - p.t:.1f} vs {r.t}" for e, p, r in
                         zip(played[1:], played, self.recorded[1:])))
         return errors
+
+    def edit_table(self):
+        self.report.stage("3c. edit the table: a delay, a deleted row, undone and redone")
+        sequence_file = self.app_dir / "Profiles" / "Default" / "sequences" / "Sequence 1.json"
+        original = json.loads(sequence_file.read_text())["actions"]
+        delayed = [dict(original[0], d=250)] + original[1:]
+        deleted = original[1:]
+
+        def expect(actions, what):
+            wait_until(f"the file to hold {what}",
+                       lambda: json.loads(sequence_file.read_text())["actions"] == actions, 10)
+
+        # The first row: the one place of a row that both toolkits agree on.
+        self.x.xdotool("mousemove", "--sync", *self.driver.table_cell(0, "Delay"),
+                       "click", "--repeat", 2, "--delay", 80, 1)
+        self.answer_dialog("Edit", "250")
+        expect(delayed, "the changed delay")
+        self.x.click(*self.driver.table_cell(0, "Action"))
+        self.x.key("Delete")
+        expect(deleted, "the rows after the deleted one")
+        for key, actions, what in (("ctrl+z", delayed, "the deleted row again"),
+                                   ("ctrl+z", original, "the recording"),
+                                   ("ctrl+y", delayed, "the changed delay again"),
+                                   ("ctrl+y", deleted, "the row deleted again"),
+                                   ("ctrl+z", delayed, "the deleted row again"),
+                                   ("ctrl+z", original, "the recording again")):
+            self.x.key(key)
+            expect(actions, what)
+        self.report.note("delay changed, row deleted, both undone, redone and undone again")
 
     def play_after_move(self):
         self.report.stage("4. move the fixture, play with F9")

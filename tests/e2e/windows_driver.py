@@ -10,13 +10,15 @@ from pathlib import Path
 
 from fixture import TITLE, TargetProcess
 from program_driver import MAIN_TITLE, ProgramDriver
-from scenario import Control
+from scenario import Control, check
 from xsession import wait_until
 
 BS_TYPEMASK = 0xF
 BS_GROUPBOX = 0x7
 CHECK_BOX_TYPES = (0x2, 0x3)  # BS_CHECKBOX, BS_AUTOCHECKBOX: a push-like one is a toggle
 KINDS = {"Static": "label", "ComboBox": "choice", "Edit": "text"}
+# The action table's columns and their widths in device-independent pixels.
+TABLE_COLUMNS = (("#", 40), ("Action", 60), ("X", 50), ("Y", 50), ("Delay", 60))
 
 
 def wine_env(base, prefix):
@@ -105,6 +107,7 @@ class WindowsDriver(ProgramDriver):
         super().__init__(session, Path(workdir))
         self.bin = Path(bin_dir)
         self.env = wine_env(session.env, prefix)
+        self.scale = dpi / 96
         ensure_prefix(self.env, prefix)
         set_display_dpi(self.env, dpi)
         users = [p for p in (Path(prefix) / "drive_c" / "users").iterdir() if p.name != "Public"]
@@ -151,6 +154,20 @@ class WindowsDriver(ProgramDriver):
     def table_rows(self):
         # wxMSW draws its data view itself: the rows are not windows and not readable here.
         return None
+
+    def table_cell(self, row, column):
+        """wxMSW draws the rows itself inside one window: only the first row's place is known,
+        at the top of that window."""
+        check(row == 0, "only the first row of the table can be found under Wine")
+        main = wait_until("the main window", lambda: self._top_level(MAIN_TITLE), 10)
+        rows = next(r for r in self._records("children", main.hwnd) if r.class_name == "wxDataView")
+        left = 0
+        for name, width in TABLE_COLUMNS:
+            if name == column:
+                return (rows.left + round((left + width / 2) * self.scale),
+                        rows.top + round(6 * self.scale))
+            left += width
+        raise ValueError(column)
 
     def screenshot(self, path):
         # Wine draws the frame itself, inside the window's rectangle.
