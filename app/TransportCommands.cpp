@@ -25,7 +25,7 @@ void MainFrame::OnRecord(wxCommandEvent&) {
 
 void MainFrame::OnPlay(wxCommandEvent&) {
     if (CanPlay()) {
-        player.Start(targetWindow, sequence, settings.loop);
+        player.Start(targetWindow, sequence, {settings.loop, settings.speed, settings.repeat});
     }
 }
 
@@ -56,7 +56,7 @@ void MainFrame::OnRestart(wxCommandEvent&) {
     }
     player.Stop();
     if (CanPlay()) {
-        player.Start(targetWindow, sequence, settings.loop);
+        player.Start(targetWindow, sequence, {settings.loop, settings.speed, settings.repeat});
     }
 }
 
