@@ -7,6 +7,7 @@
 #include "session/Session.h"
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <optional>
@@ -14,9 +15,12 @@
 
 class ActionTableModel;
 class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxDataViewCtrl;
 class wxScrolledWindow;
+class wxSpinCtrl;
+class wxSpinEvent;
 class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
@@ -70,6 +74,16 @@ private:
 
     // Action table.
     void RefreshTable();
+
+    // The row under the table: recording of keys, speed, repeat count and the status line,
+    // bound as they are made.
+    void AddPlaybackRow(wxWindow* parent, wxSizer* column);
+    void OnRecordKeys(wxCommandEvent& event);
+    void OnSpeed(wxCommandEvent& event);
+    void OnRepeat(wxSpinEvent& event);
+    void UpdatePlaybackControls();
+    // Shows what runs now, and polls for it while anything does.
+    void ShowStatus();
 
     // Hotkey editor.
     void OnSetHotkey(wxCommandEvent& event);
@@ -138,6 +152,11 @@ private:
     wxTextCtrl* pauseHotkeyField = nullptr;
     wxTextCtrl* restartHotkeyField = nullptr;
     wxTextCtrl* loopHotkeyField = nullptr;
+    wxCheckBox* recordKeysBox = nullptr;
+    wxChoice* speedChoice = nullptr;
+    wxSpinCtrl* repeatSpin = nullptr;
+    wxStaticText* statusLabel = nullptr;
+    wxTimer statusTimer;
 
     // Owned by actionTable once associated.
     ActionTableModel* actionModel = nullptr;

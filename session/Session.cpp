@@ -1,5 +1,7 @@
 #include "session/Session.h"
 
+#include "session/StatusText.h"
+
 #include <utility>
 #include <vector>
 
@@ -97,4 +99,32 @@ bool Session::SetHotkey(int command, const HotkeySpec& spec) {
     const bool saved = Storage::SaveProfileSettings(profile, settings);
     hotkeys.Apply(settings);
     return saved;
+}
+
+bool Session::SetRecordKeys(bool recordKeys) {
+    settings.recordKeys = recordKeys;
+    return Storage::SaveProfileSettings(profile, settings);
+}
+
+bool Session::SetSpeed(double speed) {
+    settings.speed = speed;
+    return Storage::SaveProfileSettings(profile, settings);
+}
+
+bool Session::SetRepeat(std::int32_t repeat) {
+    settings.repeat = repeat;
+    return Storage::SaveProfileSettings(profile, settings);
+}
+
+std::string Session::StatusText() const {
+    if (recorder.mode == RecorderMode::Paused || (player.IsPlaying() && player.IsPaused())) {
+        return "Paused";
+    }
+    if (recorder.mode == RecorderMode::Recording) {
+        return RecordingText(recorder.ActionCount());
+    }
+    if (player.IsPlaying()) {
+        return PlayingText(player.Position(), player.IsLooping(), player.Repeat());
+    }
+    return {};
 }
