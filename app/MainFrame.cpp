@@ -27,7 +27,8 @@ MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea
     : wxFrame(nullptr, wxID_ANY, Version::kProgramName, wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
       os(os), dialogs(dialogs), workArea(std::move(workArea)),
-      session(os, [this](std::function<void()> call) { CallAfter(std::move(call)); }) {
+      session(os, [this](std::function<void()> call) { CallAfter(std::move(call)); }),
+      statusTimer(this) {
     SetIcons(ProgramIcons());
     session.player.SetOnFinished([this](PlaybackEnd end) { OnPlaybackEnded(end); });
     InitUI();
@@ -53,6 +54,7 @@ void MainFrame::LoadStartupState() {
     });
     RefreshTable();
     UpdateHotkeyDisplay();
+    UpdatePlaybackControls();
 }
 
 void MainFrame::BindEvents() {
@@ -166,6 +168,7 @@ void MainFrame::Restore(const Snapshot& snapshot) {
     FillSelector(*sequenceChoice, snapshot.sequences, session.sequenceName);
     RefreshTable();
     UpdateHotkeyDisplay();
+    UpdatePlaybackControls();
     session.hotkeys.Apply(session.settings);
 }
 

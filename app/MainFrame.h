@@ -7,6 +7,7 @@
 #include "session/Session.h"
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <optional>
@@ -14,10 +15,13 @@
 
 class ActionTableModel;
 class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxDataViewEvent;
 class wxDataViewCtrl;
 class wxScrolledWindow;
+class wxSpinCtrl;
+class wxSpinEvent;
 class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
@@ -92,6 +96,15 @@ private:
     void ShowStep(const std::function<std::optional<EditHistory::Step>()>& step);
     RowSet SelectedRows() const;
     void SelectRows(const RowSet& rows);
+    // The row under the table: recording of keys, speed, repeat count and the status line,
+    // bound as they are made.
+    void AddPlaybackRow(wxWindow* parent, wxSizer* column);
+    void OnRecordKeys(wxCommandEvent& event);
+    void OnSpeed(wxCommandEvent& event);
+    void OnRepeat(wxSpinEvent& event);
+    void UpdatePlaybackControls();
+    // Shows what runs now, and polls for it while anything does.
+    void ShowStatus();
 
     // Hotkey editor.
     void OnSetHotkey(wxCommandEvent& event);
@@ -160,6 +173,11 @@ private:
     wxTextCtrl* pauseHotkeyField = nullptr;
     wxTextCtrl* restartHotkeyField = nullptr;
     wxTextCtrl* loopHotkeyField = nullptr;
+    wxCheckBox* recordKeysBox = nullptr;
+    wxChoice* speedChoice = nullptr;
+    wxSpinCtrl* repeatSpin = nullptr;
+    wxStaticText* statusLabel = nullptr;
+    wxTimer statusTimer;
 
     // Owned by actionTable once associated.
     ActionTableModel* actionModel = nullptr;

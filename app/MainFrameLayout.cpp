@@ -147,6 +147,7 @@ void MainFrame::InitUI() {
                                      wxDV_ROW_LINES | wxDV_MULTIPLE);
     actionModel = AttachActionTable(*actionTable);
     rightColumn->Add(actionTable, 1, wxALL | wxEXPAND, dip(5));
+    AddPlaybackRow(panel, rightColumn);
 
     topSizer->Add(leftPane, 0, wxEXPAND, 0);
     topSizer->Add(rightColumn, 1, wxEXPAND, 0);

@@ -34,6 +34,7 @@ void MainFrame::OnProfileChange(wxCommandEvent&) {
     RefreshSequences();
     RefreshTable();
     UpdateHotkeyDisplay();
+    UpdatePlaybackControls();
 }
 
 void MainFrame::OnProfileNew(wxCommandEvent&) {

@@ -17,14 +17,17 @@ void MainFrame::OnRecord(wxCommandEvent&) {
         return;
     }
     session.StartRecording();
+    ShowStatus();
 }
 
 void MainFrame::OnPlay(wxCommandEvent&) {
     session.Play();
+    ShowStatus();
 }
 
 void MainFrame::OnPause(wxCommandEvent&) {
     session.TogglePause();
+    ShowStatus();
 }
 
 void MainFrame::OnStop(wxCommandEvent&) {
@@ -32,10 +35,12 @@ void MainFrame::OnStop(wxCommandEvent&) {
     if (session.IsRecording()) {
         EndRecording();
     }
+    ShowStatus();
 }
 
 void MainFrame::OnRestart(wxCommandEvent&) {
     session.Restart();
+    ShowStatus();
 }
 
 void MainFrame::OnLoopToggle(wxCommandEvent& event) {
@@ -64,6 +69,7 @@ void MainFrame::OnPicked(platform::WindowHandle window) {
 }
 
 void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
+    ShowStatus();
     if (end == PlaybackEnd::InputBlocked) {
         dialogs.ShowMessage("Input to the target window was blocked. If the target runs as "
                             "administrator, start Tapwright++ as administrator too.",
@@ -83,5 +89,6 @@ bool MainFrame::EndRecording() {
         ReportError(error);
     }
     RefreshTable();
+    ShowStatus();
     return saved;
 }

@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     }
     Player player(platform::System());
     const double playerStart = NowMs();
-    if (!player.Start(window, sequence, false)) {
+    if (!player.Start(window, sequence, {})) {
         std::fprintf(stderr, "the playback did not start\n");
         return 1;
     }

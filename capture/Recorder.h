@@ -6,6 +6,7 @@
 #include "model/Models.h"
 #include "platform/Platform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     bool Pause();
     bool Resume();
     void Stop();
+    // The actions recorded so far.
+    std::size_t ActionCount() const { return actions.size(); }
 
     // Both take the time the event was seen, not the time it reached the recorder.
     bool ShouldRecordMove(platform::Clock::time_point seen);

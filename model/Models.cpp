@@ -1,5 +1,8 @@
 #include "model/Models.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 std::string MouseAction::ToString() const {
@@ -32,4 +35,13 @@ const HotkeySpec& ProfileSettings::Hotkey(int command) const {
         return hotkeyLoop;
     }
     throw std::out_of_range("hotkey slot " + std::to_string(command));
+}
+
+double NearestPlaybackSpeed(double speed) {
+    if (!(speed > 0)) {
+        return kPlaybackSpeeds[0];
+    }
+    const auto ratio = [speed](double offered) { return std::abs(std::log(speed / offered)); };
+    return *std::min_element(std::begin(kPlaybackSpeeds), std::end(kPlaybackSpeeds),
+                             [&](double a, double b) { return ratio(a) < ratio(b); });
 }

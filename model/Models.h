@@ -41,8 +41,19 @@ struct HotkeySpec {
     std::uint32_t vk = 0;
 };
 
+// The playback speeds offered, as factors of the recorded pace, and the most passes one
+// playback can be asked for.
+constexpr double kPlaybackSpeeds[] = {0.25, 0.5, 1, 2, 4, 10};
+constexpr std::int32_t kMaxRepeat = 9999;
+
+// The offered speed closest to `speed` by ratio; anything not above zero is the slowest.
+double NearestPlaybackSpeed(double speed);
+
 struct ProfileSettings {
     bool loop = false;
+    bool recordKeys = false;
+    double speed = 1.0;      // one of kPlaybackSpeeds
+    std::int32_t repeat = 1; // passes with looping off, 1..kMaxRepeat
     HotkeySpec hotkeyRecord{0, 0};
     HotkeySpec hotkeyPlay{0, 0x78};
     HotkeySpec hotkeyPause{0, 0};

@@ -3,6 +3,7 @@
 #include "playback/MouseInput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 namespace {
@@ -28,9 +29,11 @@ Player::~Player() {
     onFinished = nullptr;
 }
 
-bool Player::Start(platform::WindowHandle window, const ClickSequence& sequence, bool loop) {
+bool Player::Start(platform::WindowHandle window, const ClickSequence& sequence,
+                   const PlaybackOptions& options) {
     // An empty looping pass would spin without ever waiting.
-    if (window == 0 || !os.IsWindow(window) || playing.load() || sequence.actions.empty()) {
+    if (window == 0 || !os.IsWindow(window) || playing.load() || sequence.actions.empty() ||
+        !(options.speed > 0)) {
         return false;
     }
     if (thread.joinable()) {
@@ -39,9 +42,12 @@ bool Player::Start(platform::WindowHandle window, const ClickSequence& sequence,
     stopRequested.store(false);
     paused.store(false);
     playing.store(true);
-    looping.store(loop);
+    looping.store(options.loop);
+    repeat.store(options.repeat);
+    actionCount.store(static_cast<std::int32_t>(sequence.actions.size()));
+    SetPosition(1, 1);
     try {
-        thread = std::thread(&Player::ThreadMain, this, window, sequence);
+        thread = std::thread(&Player::ThreadMain, this, window, sequence, options.speed);
     } catch (const std::system_error&) {
         playing.store(false);
         return false;
@@ -87,6 +93,17 @@ void Player::SetLoop(bool loop) {
     looping.store(loop);
 }
 
+PlaybackPosition Player::Position() const {
+    const std::uint64_t packed = position.load();
+    return {static_cast<std::int32_t>(packed >> 32), static_cast<std::int32_t>(packed),
+            actionCount.load()};
+}
+
+void Player::SetPosition(std::int32_t pass, std::int32_t action) {
+    position.store(static_cast<std::uint64_t>(static_cast<std::uint32_t>(pass)) << 32 |
+                   static_cast<std::uint32_t>(action));
+}
+
 void Player::WakeThread() {
     std::lock_guard<std::mutex> lock(waiterMutex);
     if (waiter) {
@@ -94,7 +111,8 @@ void Player::WakeThread() {
     }
 }
 
-void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence) {
+void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence,
+                        double playbackSpeed) {
     if (window == 0 || !os.IsWindow(window)) {
         playing.store(false);
         NotifyFinished(PlaybackEnd::TargetClosed);
@@ -107,7 +125,9 @@ void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence) {
     }
     Activate(window);
     AwaitActivation(window);
-    due = os.Now();
+    speed = playbackSpeed;
+    anchor = os.Now();
+    recordedSinceAnchorMs = 0;
     HeldButtons held{};
     const PlaybackEnd end = Play(window, sequence, held);
     ReleaseButtons(held);
@@ -140,14 +160,25 @@ void Player::AwaitActivation(platform::WindowHandle window) {
 
 PlaybackEnd Player::Play(platform::WindowHandle window, const ClickSequence& sequence,
                          HeldButtons& held) {
-    do {
-        for (const MouseAction& action : sequence.actions) {
-            if (const std::optional<PlaybackEnd> end = PlayAction(window, action, held)) {
+    // Switching looping off lets the pass under way end, or the passes still asked for.
+    for (std::int32_t pass = 1;; ++pass) {
+        for (std::size_t index = 0; index < sequence.actions.size(); ++index) {
+            SetPosition(pass, static_cast<std::int32_t>(index + 1));
+            if (const std::optional<PlaybackEnd> end =
+                    PlayAction(window, sequence.actions[index], held)) {
                 return *end;
             }
         }
-    } while (looping.load() && !stopRequested.load());
+        if (stopRequested.load() || (!looping.load() && pass >= repeat.load())) {
+            break;
+        }
+    }
     return stopRequested.load() ? PlaybackEnd::Stopped : PlaybackEnd::Completed;
+}
+
+platform::Clock::time_point Player::DueAt(std::int64_t recordedMs) const {
+    return anchor + std::chrono::round<platform::Clock::duration>(
+                        std::chrono::duration<double, std::milli>(recordedMs / speed));
 }
 
 // One action: placed, then held while paused and until due, then sent. Nothing when it went
@@ -156,7 +187,8 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
                                               const MouseAction& action, HeldButtons& held) {
     // Delays count from when the previous action was due, not from when its input was done, so
     // slow input calls or a late wake-up do not stretch the following gaps.
-    platform::Clock::time_point deadline = due + std::chrono::milliseconds(action.delayMs);
+    recordedSinceAnchorMs += action.delayMs;
+    platform::Clock::time_point deadline = DueAt(recordedSinceAnchorMs);
     std::optional<PlacedInput> input;
     for (;;) {
         if (stopRequested.load()) {
@@ -164,8 +196,11 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
         }
         if (paused.load()) {
             WaitWhilePaused();
-            // The time spent paused past the due time does not count against later delays.
+            // The time spent paused past the due time does not count against later delays: the
+            // timeline starts again from this action.
             deadline = std::max(deadline, os.Now());
+            anchor = deadline;
+            recordedSinceAnchorMs = 0;
             input.reset();
             continue;
         }
@@ -182,7 +217,6 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
             input.reset();
         }
     }
-    due = deadline;
     if (!Send(*input, held)) {
         return PlaybackEnd::InputBlocked;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Replays a sequence into a target window on a playback thread of its own. The GUI thread
-// controls it through four atomic flags and wakes its waits when it changes them.
+// controls it through atomic flags and wakes its waits when it changes them, and reads how far
+// it has got from an atomic position.
 
 #include "model/Models.h"
 #include "platform/Platform.h"
@@ -22,6 +23,22 @@ enum class PlaybackEnd {
     InputBlocked, // the system refused the synthetic input
 };
 
+// How a playback runs: with looping on it repeats until stopped, otherwise it plays `repeat`
+// passes. Every delay is divided by `speed`, which must be above zero.
+struct PlaybackOptions {
+    bool loop = false;
+    double speed = 1.0;
+    std::int32_t repeat = 1;
+};
+
+// Where a playback is: the pass (from 1) and the action (from 1 to `actions`) under way. Zero
+// before the first playback starts.
+struct PlaybackPosition {
+    std::int32_t pass = 0;
+    std::int32_t action = 0;
+    std::int32_t actions = 0;
+};
+
 class Player {
 public:
     // Hands a call over to the GUI thread; when empty, the finish callback runs on the
@@ -34,8 +51,10 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Refuses a null or closed window, an empty sequence and a second start while playing.
-    bool Start(platform::WindowHandle window, const ClickSequence& sequence, bool loop);
+    // Refuses a null or closed window, an empty sequence, a speed not above zero and a second
+    // start while playing.
+    bool Start(platform::WindowHandle window, const ClickSequence& sequence,
+               const PlaybackOptions& options);
     // Asks the playback to end without waiting for it: the thread wakes at once.
     void RequestStop();
     // RequestStop, then waits for the thread to end.
@@ -45,6 +64,10 @@ public:
     void SetLoop(bool loop);
     bool IsPlaying() const { return playing.load(); }
     bool IsPaused() const { return paused.load(); }
+    bool IsLooping() const { return looping.load(); }
+    // The passes a playback with looping off plays.
+    std::int32_t Repeat() const { return repeat.load(); }
+    PlaybackPosition Position() const;
     void SetOnFinished(FinishCallback callback) { onFinished = std::move(callback); }
 
 private:
@@ -59,7 +82,7 @@ private:
         std::int32_t button = -1; // the button the flags press or release, -1 for none
     };
 
-    void ThreadMain(platform::WindowHandle window, ClickSequence sequence);
+    void ThreadMain(platform::WindowHandle window, ClickSequence sequence, double speed);
     void Activate(platform::WindowHandle window);
     void AwaitActivation(platform::WindowHandle window);
     PlaybackEnd Play(platform::WindowHandle window, const ClickSequence& sequence,
@@ -70,6 +93,9 @@ private:
     bool Send(const PlacedInput& input, HeldButtons& held);
     void ReleaseButtons(HeldButtons& held);
     void WaitWhilePaused();
+    void SetPosition(std::int32_t pass, std::int32_t action);
+    // When an action is due that comes `recordedMs` after the timeline's anchor in the file.
+    platform::Clock::time_point DueAt(std::int64_t recordedMs) const;
     void WakeThread();
     void NotifyFinished(PlaybackEnd end);
 
@@ -79,11 +105,19 @@ private:
     std::atomic<bool> playing{false};
     std::atomic<bool> paused{false};
     std::atomic<bool> looping{false};
+    std::atomic<std::int32_t> repeat{1};
+    // The pass in the high half, the action in the low half: read together, they always match.
+    std::atomic<std::uint64_t> position{0};
+    std::atomic<std::int32_t> actionCount{0};
     std::thread thread;
     FinishCallback onFinished;
     // The playback thread's waiter, present while the thread runs; the GUI thread wakes it.
     std::mutex waiterMutex;
     std::unique_ptr<platform::Waiter> waiter;
-    // Playback thread only: when the action just performed was due.
-    platform::Clock::time_point due{};
+    // Playback thread only. Due times are reckoned from an anchor, a due time that the speed
+    // does not change, plus the recorded milliseconds since it divided by the speed, so that
+    // rounding never adds up over many short delays.
+    double speed = 1.0;
+    platform::Clock::time_point anchor{};
+    std::int64_t recordedSinceAnchorMs = 0;
 };

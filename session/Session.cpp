@@ -1,5 +1,7 @@
 #include "session/Session.h"
 
+#include "session/StatusText.h"
+
 #include <utility>
 #include <vector>
 
@@ -58,7 +60,8 @@ bool Session::CanPlay() const {
 }
 
 bool Session::Play() {
-    return CanPlay() && player.Start(target, sequence, settings.loop);
+    return CanPlay() &&
+           player.Start(target, sequence, {settings.loop, settings.speed, settings.repeat});
 }
 
 void Session::TogglePause() {
@@ -121,4 +124,32 @@ std::optional<EditHistory::Step> Session::Redo() {
 
 EditHistory::Save Session::SaveSequence() {
     return [this] { return Storage::SaveSequence(profile, sequence); };
+}
+
+bool Session::SetRecordKeys(bool recordKeys) {
+    settings.recordKeys = recordKeys;
+    return Storage::SaveProfileSettings(profile, settings);
+}
+
+bool Session::SetSpeed(double speed) {
+    settings.speed = speed;
+    return Storage::SaveProfileSettings(profile, settings);
+}
+
+bool Session::SetRepeat(std::int32_t repeat) {
+    settings.repeat = repeat;
+    return Storage::SaveProfileSettings(profile, settings);
+}
+
+std::string Session::StatusText() const {
+    if (recorder.mode == RecorderMode::Paused || (player.IsPlaying() && player.IsPaused())) {
+        return "Paused";
+    }
+    if (recorder.mode == RecorderMode::Recording) {
+        return RecordingText(recorder.ActionCount());
+    }
+    if (player.IsPlaying()) {
+        return PlayingText(player.Position(), player.IsLooping(), player.Repeat());
+    }
+    return {};
 }

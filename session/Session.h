@@ -13,6 +13,7 @@
 #include "playback/Player.h"
 #include "storage/Storage.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -41,9 +42,17 @@ public:
     void Stop();
     // Plays from the start again; nothing while recording.
     void Restart();
-    // Both save the profile's settings; false when that failed.
+    // These save the profile's settings; false when that failed. The speed and the repeat
+    // count apply from the next playback on.
     bool SetLoop(bool loop);
     bool SetHotkey(int command, const HotkeySpec& spec);
+    bool SetRecordKeys(bool recordKeys);
+    bool SetSpeed(double speed);
+    bool SetRepeat(std::int32_t repeat);
+
+    // What runs now: "Recording: N actions", "Playing pass P of R, action A of T" ("pass P"
+    // alone while looping), "Paused" for a paused recording or playback, or nothing.
+    std::string StatusText() const;
 
     // Edits of the current sequence's actions are refused while recording or playing.
     bool CanEdit() const;

@@ -1,6 +1,9 @@
 #include "storage/Storage.h"
 #include "storage/StoragePrivate.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -13,6 +16,67 @@ constexpr const char* hotkeyKeys[] = {"record", "play", "pause", "stop", "restar
 
 fs::path SettingsFile(const std::string& profile) {
     return ProfileDir(profile) / "profile.json";
+}
+
+// The settings beyond the loop flag and the hotkeys are written only when they differ from
+// their defaults, so that a profile that does not use them keeps the bytes of earlier versions.
+void AddOptionalSettings(json& root, const ProfileSettings& settings) {
+    const ProfileSettings defaults;
+    if (settings.recordKeys != defaults.recordKeys) {
+        root["recordKeys"] = settings.recordKeys;
+    }
+    if (settings.speed != defaults.speed) {
+        // Whole factors read best as integers: 2 rather than 2.0.
+        if (settings.speed == std::trunc(settings.speed)) {
+            root["speed"] = static_cast<std::int64_t>(settings.speed);
+        } else {
+            root["speed"] = settings.speed;
+        }
+    }
+    if (settings.repeat != defaults.repeat) {
+        root["repeat"] = settings.repeat;
+    }
+}
+
+// Hotkeys the file does not name keep the caller's values.
+bool LoadHotkeys(const json& root, ProfileSettings& settings) {
+    const auto hotkeys = root.find("hotkeys");
+    if (hotkeys == root.end() || !hotkeys->is_object()) {
+        return true;
+    }
+    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+        const auto entry = hotkeys->find(hotkeyKeys[command - CMD_RECORD]);
+        if (entry != hotkeys->end() && !JToHotkey(*entry, settings.Hotkey(command))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A missing setting is its default. A value of the wrong type fails the load; a number outside
+// what the window offers is taken as the nearest offered value, so that a file edited by hand
+// still plays.
+bool LoadOptionalSettings(const json& root, ProfileSettings& settings) {
+    const ProfileSettings defaults;
+    const auto recordKeys = root.find("recordKeys");
+    const auto speed = root.find("speed");
+    const auto repeat = root.find("repeat");
+    if ((recordKeys != root.end() && !recordKeys->is_boolean()) ||
+        (speed != root.end() && !speed->is_number()) ||
+        (repeat != root.end() && !repeat->is_number())) {
+        return false;
+    }
+    settings.recordKeys = recordKeys != root.end() ? recordKeys->get<bool>() : defaults.recordKeys;
+    settings.speed =
+        speed != root.end() ? NearestPlaybackSpeed(speed->get<double>()) : defaults.speed;
+    if (repeat == root.end()) {
+        settings.repeat = defaults.repeat;
+    } else {
+        // Clamped as a double: a huge number fits no integer type.
+        settings.repeat = static_cast<std::int32_t>(
+            std::clamp(std::trunc(repeat->get<double>()), 1.0, static_cast<double>(kMaxRepeat)));
+    }
+    return true;
 }
 
 } // namespace
@@ -44,7 +108,8 @@ bool SaveProfileSettings(const std::string& profile, const ProfileSettings& sett
     for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
         hotkeys[hotkeyKeys[command - CMD_RECORD]] = HotkeyToJ(settings.Hotkey(command));
     }
-    const json root = {{"hotkeys", std::move(hotkeys)}, {"loop", settings.loop}};
+    json root = {{"hotkeys", std::move(hotkeys)}, {"loop", settings.loop}};
+    AddOptionalSettings(root, settings);
     return WriteJsonFile(SettingsFile(profile), root);
 }
 
@@ -59,18 +124,7 @@ bool LoadProfileSettings(const std::string& profile, ProfileSettings& settings) 
         return false;
     }
     settings.loop = loop != root.end() && loop->get<bool>();
-    // Hotkeys the file does not name keep the caller's values.
-    const auto hotkeys = root.find("hotkeys");
-    if (hotkeys == root.end() || !hotkeys->is_object()) {
-        return true;
-    }
-    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
-        const auto entry = hotkeys->find(hotkeyKeys[command - CMD_RECORD]);
-        if (entry != hotkeys->end() && !JToHotkey(*entry, settings.Hotkey(command))) {
-            return false;
-        }
-    }
-    return true;
+    return LoadHotkeys(root, settings) && LoadOptionalSettings(root, settings);
 }
 
 } // namespace Storage

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <future>
+#include <iterator>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -30,10 +33,10 @@ struct Playback {
     }
 
     // Plays the actions to their end; the virtual time at which the playback thread finished.
-    Ms Run(std::vector<MouseAction> actions, bool loop = false) {
+    Ms Run(std::vector<MouseAction> actions, PlaybackOptions options = {}) {
         ended = std::promise<void>();
         std::future<void> done = ended.get_future();
-        if (!player.Start(kTarget, ClickSequence{"Sequence 1", std::move(actions)}, loop)) {
+        if (!player.Start(kTarget, ClickSequence{"Sequence 1", std::move(actions)}, options)) {
             ADD_FAILURE() << "the playback did not start";
             return Ms(kNever);
         }
@@ -181,7 +184,7 @@ TEST(Player, LoopsFromTheFirstActionUntilLoopingIsSwitchedOffOrStopped) {
     for (const auto& c : cases) {
         Playback p;
         p.At(75, c.request);
-        EXPECT_EQ(p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20)}, true), Ms(c.endedAt));
+        EXPECT_EQ(p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20)}, {true}), Ms(c.endedAt));
         EXPECT_EQ(p.InputTimes(), Times(c.inputs));
     }
 }
@@ -283,7 +286,7 @@ TEST(Player, StartsTheTimelineOnceTheTargetIsInTheForeground) {
 TEST(Player, EndsWhenTheSystemRefusesTheInputAndReleasesWhatItPressed) {
     Playback p;
     p.os.At(Ms(15), [&p] { p.os.RefuseInput(true); });
-    EXPECT_EQ(p.Run({ClickAction(1, 1, 10, 0, true), MoveAction(2, 2, 10)}, true), Ms(20));
+    EXPECT_EQ(p.Run({ClickAction(1, 1, 10, 0, true), MoveAction(2, 2, 10)}, {true}), Ms(20));
     EXPECT_EQ(p.endedBy, PlaybackEnd::InputBlocked);
     EXPECT_EQ(p.InputTimes(), Times({10}));
     EXPECT_EQ(
@@ -300,18 +303,139 @@ TEST(Player, StartRefusesNoWindowAClosedWindowAndAnEmptySequence) {
     for (const auto& c : cases) {
         Playback p;
         const ClickSequence sequence{"Sequence 1", std::vector<MouseAction>(c.actions)};
-        EXPECT_FALSE(p.player.Start(c.window, sequence, true)) << c.window;
+        EXPECT_FALSE(p.player.Start(c.window, sequence, {true})) << c.window;
         EXPECT_FALSE(p.player.IsPlaying());
     }
+}
+
+TEST(Player, StartRefusesASpeedNotAboveZero) {
+    for (double speed : {0.0, -1.0, std::nan("")}) {
+        Playback p;
+        const ClickSequence sequence{"Sequence 1", {MoveAction(1, 1, 10)}};
+        EXPECT_FALSE(p.player.Start(kTarget, sequence, {false, speed, 1})) << speed;
+        EXPECT_FALSE(p.player.IsPlaying());
+    }
+}
+
+TEST(Player, DividesEveryDelayByTheSpeed) {
+    // Delays of 40, 20 and 100 ms; a pause holds the first input until the resume.
+    const struct {
+        double speed;
+        int pauseAt;
+        int resumeAt;
+        std::initializer_list<int> inputs;
+    } cases[] = {
+        {1, kNever, kNever, {40, 60, 160}},
+        {2, kNever, kNever, {20, 30, 80}},
+        {10, kNever, kNever, {4, 6, 16}},
+        {0.25, kNever, kNever, {160, 240, 640}},
+        {0.5, kNever, kNever, {80, 120, 320}},
+        // The timeline goes on from the resume at the speed.
+        {2, 20, 70, {70, 80, 130}},
+        {4, 5, 30, {30, 35, 60}},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.At(c.pauseAt, Pause);
+        p.At(c.resumeAt, Resume);
+        p.Run({MoveAction(1, 1, 40), MoveAction(2, 2, 20), MoveAction(3, 3, 100)},
+              {false, c.speed, 1});
+        EXPECT_EQ(p.InputTimes(), Times(c.inputs)) << c.speed << " " << c.resumeAt;
+    }
+}
+
+TEST(Player, ManyShortDelaysAtHighSpeedsDoNotDrift) {
+    // Most scaled delays are a fraction of a millisecond off any whole number; rounding each
+    // one to a millisecond would end the playback hundreds of milliseconds early or late.
+    const struct {
+        int delayMs;
+        double speed;
+        int endsAt;
+    } cases[] = {{15, 10, 1500}, {1, 4, 250}, {3, 2, 1500}, {7, 0.25, 28000}};
+    for (const auto& c : cases) {
+        Playback p;
+        const std::vector<MouseAction> actions(1000, MoveAction(1, 1, c.delayMs));
+        EXPECT_EQ(p.Run(actions, {false, c.speed, 1}), Ms(c.endsAt)) << c.speed;
+        ASSERT_EQ(p.os.Inputs().size(), 1000u);
+        EXPECT_EQ(p.InputTimes()[499], Ms(c.endsAt / 2)) << c.speed;
+    }
+}
+
+TEST(Player, PlaysTheRepeatCountOrLoopsUntilLoopingEnds) {
+    // Two moves with delays of 10 and 20 ms: a pass takes 30 ms.
+    const struct {
+        bool loop;
+        std::int32_t repeat;
+        int loopOffAt;
+        int endedAt;
+        PlaybackPosition last; // once the playback ended
+    } cases[] = {
+        {false, 1, kNever, 30, {1, 2, 2}},
+        {false, 3, kNever, 90, {3, 2, 2}},
+        // Looping on plays more passes than asked for, until it is switched off: the pass under
+        // way then ends, or the passes still asked for are played.
+        {true, 2, 75, 90, {3, 2, 2}},
+        {true, 4, 35, 120, {4, 2, 2}},
+        {true, 1, 5, 30, {1, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.At(c.loopOffAt, LoopOff);
+        EXPECT_EQ(p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20)}, {c.loop, 1, c.repeat}),
+                  Ms(c.endedAt))
+            << c.repeat << " " << c.loopOffAt;
+        EXPECT_EQ(p.endedBy, PlaybackEnd::Completed);
+        EXPECT_EQ(p.os.Inputs().size(), static_cast<std::size_t>(c.endedAt / 15));
+        const PlaybackPosition last = p.player.Position();
+        EXPECT_EQ(std::tie(last.pass, last.action, last.actions),
+                  std::tie(c.last.pass, c.last.action, c.last.actions));
+    }
+}
+
+TEST(Player, PositionNamesThePassAndTheActionUnderWay) {
+    // Three moves with delays of 10, 20 and 30 ms at 2x: inputs at 5, 15, 30, then 35, 45, 60.
+    const struct {
+        int at;
+        PlaybackPosition position;
+    } cases[] = {{1, {1, 1, 3}},  {7, {1, 2, 3}},  {20, {1, 3, 3}},
+                 {31, {2, 1, 3}}, {50, {2, 3, 3}}, {70, {3, 2, 3}}};
+    Playback p;
+    std::vector<PlaybackPosition> seen(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        p.At(cases[i].at, [&seen, i](Player& player) { seen[i] = player.Position(); });
+    }
+    p.At(85, RequestStop);
+    p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20), MoveAction(3, 3, 30)}, {true, 2, 1});
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const PlaybackPosition& expected = cases[i].position;
+        EXPECT_EQ(std::tie(seen[i].pass, seen[i].action, seen[i].actions),
+                  std::tie(expected.pass, expected.action, expected.actions))
+            << "at " << cases[i].at;
+    }
+}
+
+TEST(Player, AStartAfterAStopBeginsAgainAtTheFirstPass) {
+    Playback p;
+    p.At(100, RequestStop);
+    p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20)}, {false, 1, 9999});
+    EXPECT_EQ(p.player.Position().pass, 4);
+    p.ended = std::promise<void>();
+    p.os.FreezeClock(true);
+    ASSERT_TRUE(
+        p.player.Start(kTarget, ClickSequence{"Sequence 1", {MoveAction(1, 1, 10)}}, {true}));
+    const PlaybackPosition position = p.player.Position();
+    EXPECT_EQ(std::tie(position.pass, position.action, position.actions), std::make_tuple(1, 1, 1));
+    EXPECT_TRUE(p.player.IsLooping());
+    p.player.Stop();
 }
 
 TEST(Player, StopFromTheGuiThreadDoesNotWaitOutTheDelay) {
     Playback p;
     p.os.FreezeClock(true);
     const ClickSequence sequence{"Sequence 1", {MoveAction(1, 1, 5000)}};
-    ASSERT_TRUE(p.player.Start(kTarget, sequence, false));
+    ASSERT_TRUE(p.player.Start(kTarget, sequence, {}));
     EXPECT_TRUE(p.player.IsPlaying());
-    EXPECT_FALSE(p.player.Start(kTarget, sequence, false));
+    EXPECT_FALSE(p.player.Start(kTarget, sequence, {}));
     EXPECT_TRUE(p.player.Pause());
     EXPECT_FALSE(p.player.Pause());
     EXPECT_TRUE(p.player.IsPaused());
@@ -344,7 +468,7 @@ TEST(Player, HandsTheFinishNotificationToTheGuiPoster) {
     Player player(os, [&posted](std::function<void()> call) { posted.set_value(std::move(call)); });
     std::optional<PlaybackEnd> finished;
     player.SetOnFinished([&finished](PlaybackEnd end) { finished = end; });
-    ASSERT_TRUE(player.Start(kTarget, ClickSequence{"Sequence 1", {MoveAction(1, 1, 0)}}, false));
+    ASSERT_TRUE(player.Start(kTarget, ClickSequence{"Sequence 1", {MoveAction(1, 1, 0)}}, {}));
     std::function<void()> call = posted.get_future().get();
     player.Stop();
     EXPECT_FALSE(finished);

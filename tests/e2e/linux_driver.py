@@ -21,6 +21,7 @@ KINDS = {
     "label": "label",
     "combo box": "choice",
     "text": "text",
+    "spin button": "text",  # read and typed into as a text field, as under Windows
     "table": "table",
     "tree table": "table",
 }

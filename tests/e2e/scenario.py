@@ -32,6 +32,11 @@ GESTURE = [
     (200, ("move", 350, 240)),
 ]
 X_BUTTONS = {"left": 1, "middle": 2, "right": 3}
+# The speed and the passes of the faster replay: a choice item and a number typed in. Its gaps
+# are checked with a wider margin: a halved gap is still 30 ms or more from a recorded one.
+SPEED_ITEM, SPEED = "2×", 2
+REPEAT = 2
+FASTER_TOLERANCE_MS = 15
 JSON_BUTTONS = {0: "left", 1: "right", 2: "middle"}
 
 # Screen positions at 100 %, on a 1280 x 1024 screen; a larger display scale multiplies them and
@@ -146,8 +151,8 @@ class Scenario:
 
     def choices(self):
         """The profile selector (left column) and the sequence selector (right column)."""
-        found = sorted((c for c in self.driver.controls() if c.kind == "choice"),
-                       key=lambda c: c.x)
+        found = sorted((c for c in self.driver.controls() if c.kind == "choice" and
+                        SPEED_ITEM not in c.items), key=lambda c: c.x)
         check(len(found) == 2, f"expected two selectors, found {len(found)}")
         return found[0], found[1]
 
@@ -232,6 +237,7 @@ class Scenario:
         self.edit_table()
         self.play_after_move()
         self.loop_and_stop()
+        self.play_faster_twice()
         self.screenshot()
         self.manage_profiles_and_sequences()
         self.restart()
@@ -358,18 +364,20 @@ class Scenario:
             check(rows == len(self.recorded), f"the table shows {rows} rows")
             self.report.note(f"the table shows {rows} rows")
 
-    def check_pass(self, played, label):
-        """Played events against the recording: same actions, gaps equal to the delays."""
+    def check_pass(self, played, label, speed=1, tolerance=TOLERANCE_MS):
+        """Played events against the recording: same actions, gaps equal to the delays divided
+        by the speed."""
         played = without_repeated_moves(played)
         check(len(played) == len(self.recorded) and
               all(map(Event.same_action, played, self.recorded)),
               f"{label}: the fixture received\n" + "\n".join(map(str, played)))
-        errors = [(e.t - p.t) - r.t for e, p, r in zip(played[1:], played, self.recorded[1:])]
-        self.report.note(f"{label}: gap minus recorded delay, ms: " +
+        errors = [(e.t - p.t) - r.t / speed for e, p, r in
+                  zip(played[1:], played, self.recorded[1:])]
+        self.report.note(f"{label}: gap minus scaled delay, ms: " +
                          " ".join(f"{x:+.0f}" for x in errors))
         errors = [abs(x) for x in errors]
-        check(max(errors) <= TOLERANCE_MS, f"{label}: gaps differ from the recorded delays: " +
-              ", ".join(f"{e.t - p.t:.1f} vs {r.t}" for e, p, r in
+        check(max(errors) <= tolerance, f"{label}: gaps differ from the scaled delays: " +
+              ", ".join(f"{e.t - p.t:.1f} vs {r.t / speed}" for e, p, r in
                         zip(played[1:], played, self.recorded[1:])))
         return errors
 
@@ -462,6 +470,50 @@ class Scenario:
         self.report.note(f"two full passes (gap error max {max(errors):.2f} ms), "
                          f"{len(third)} events of the third before F10, after it: "
                          f"{', '.join(map(str, after)) or 'nothing'}; no button held")
+
+    # --- playback speed and repeat count ------------------------------------------------------
+
+    def control_right_of(self, label):
+        """The control a label names: the nearest one to its right on the same line."""
+        controls = self.driver.controls()
+        named = self.control("label", label, controls)
+        beside = [c for c in controls if c.kind != "label" and c.x > named.x and
+                  abs(c.center[1] - named.center[1]) < named.height]
+        check(beside, f"no control to the right of {label!r}")
+        return min(beside, key=lambda c: c.x)
+
+    def play_faster_twice(self):
+        self.report.stage(f"5b. loop off, Speed {SPEED_ITEM}, Repeat {REPEAT}, F9: two passes "
+                          "at half the gaps")
+        self.click(self.loop_toggle())
+        wait_until("'Loop: Inactive'", lambda: any(
+            c.kind == "label" and c.name == "Loop: Inactive" for c in self.driver.controls()), 10)
+        self.select(self.control_right_of("Speed"), SPEED_ITEM)
+        self.click(self.control_right_of("Repeat"))
+        self.x.key("End", "shift+Home")
+        self.x.type_text(str(REPEAT))
+        self.x.key("Tab")
+
+        def saved():
+            settings = self.settings("Default")
+            return (settings.get("speed"), settings.get("repeat")) == (SPEED, REPEAT)
+        wait_until("profile.json to hold the speed and the repeat count", saved, 10)
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        before = len(self.target.logged())
+        count = len(self.recorded)
+        self.x.key("F9")
+        wait_until("two passes", lambda: len(without_repeated_moves(
+            self.target.logged()[before:])) >= 2 * count, 30)
+        time.sleep(1.0)
+        passes = without_repeated_moves(self.target.events()[before:])
+        check(len(passes) == 2 * count, f"{len(passes)} events arrived, not {2 * count}")
+        errors = self.check_pass(passes[:count], "first pass", SPEED, FASTER_TOLERANCE_MS)
+        errors += self.check_pass(passes[count:], "second pass", SPEED, FASTER_TOLERANCE_MS)
+        gap = passes[count].t - passes[count - 1].t
+        check(abs(gap - self.recorded[0].t / SPEED) <= FASTER_TOLERANCE_MS,
+              f"the second pass began {gap:.1f} ms after the first, not "
+              f"{self.recorded[0].t / SPEED}")
+        self.report.note(f"two passes at {SPEED_ITEM}, gap error max {max(errors):.2f} ms")
 
     def screenshot(self):
         self.driver.screenshot(self.screenshot_path)

@@ -194,6 +194,22 @@ void MainFrameTest::ToggleLoop() {
     toggle.ProcessWindowEvent(event);
 }
 
+void MainFrameTest::Tick(wxCheckBox& box) {
+    box.SetValue(!box.GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, box.GetId());
+    event.SetEventObject(&box);
+    event.SetInt(box.GetValue());
+    box.ProcessWindowEvent(event);
+}
+
+void MainFrameTest::Enter(wxSpinCtrl& spin, int value) {
+    spin.SetValue(value);
+    wxSpinEvent event(wxEVT_SPINCTRL, spin.GetId());
+    event.SetEventObject(&spin);
+    event.SetPosition(spin.GetValue());
+    spin.ProcessWindowEvent(event);
+}
+
 void MainFrameTest::Select(wxChoice& choice, const std::string& entry) {
     const int index = choice.FindString(wxString::FromUTF8(entry), true);
     ASSERT_NE(index, wxNOT_FOUND) << "no entry " << entry;

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 #include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -99,6 +101,13 @@ struct MainFrameProbe {
     wxToggleButton& LoopToggle() const { return *frame.loopToggle; }
     // The hotkey field of command slot 1 to 6.
     wxTextCtrl& HotkeyField(int slot) const;
+    wxCheckBox& RecordKeysBox() const { return *frame.recordKeysBox; }
+    wxChoice& SpeedChoice() const { return *frame.speedChoice; }
+    wxSpinCtrl& RepeatSpin() const { return *frame.repeatSpin; }
+    wxStaticText& Status() const { return *frame.statusLabel; }
+    bool StatusPolled() const { return frame.statusTimer.IsRunning(); }
+    // What the status timer does at each tick.
+    void PollStatus() const { frame.ShowStatus(); }
 };
 
 // The items of a selector and the text of its selection ("" when none).
@@ -120,6 +129,9 @@ protected:
     void Click(wxWindow& button);
     void ClickCommand(int id);
     void ToggleLoop();
+    void Tick(wxCheckBox& box);
+    // Types a number into a spin control and leaves it, as the toolkit then reports it.
+    void Enter(wxSpinCtrl& spin, int value);
     void Select(wxChoice& choice, const std::string& entry);
     // A key press as the frame sees it first; returns whether the key went on to the focus.
     bool PressKey(int keyCode, bool ctrl = false, bool alt = false, bool shift = false);

@@ -9,6 +9,7 @@
 #include <wx/statbox.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <string>
 #include <vector>
@@ -78,14 +79,19 @@ void ExpectEveryControlReachable(wxScrolledWindow& pane) {
     pane.Scroll(0, 0);
 }
 
-// The right column keeps its controls inside the frame.
+// The right column keeps its controls inside the frame, whole, the row under the table
+// included.
 void ExpectRightColumnInside(MainFrame& frame, MainFrameProbe& probe) {
     const wxRect client(frame.GetClientSize());
-    for (wxWindow* control : {static_cast<wxWindow*>(&probe.SequenceChoice()),
-                              static_cast<wxWindow*>(&probe.SequenceDelete()),
-                              static_cast<wxWindow*>(&probe.Table())}) {
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             &probe.SequenceChoice(), &probe.SequenceDelete(), &probe.Table(),
+             &probe.RecordKeysBox(), &probe.SpeedChoice(), &probe.RepeatSpin(), &probe.Status()}) {
         SCOPED_TRACE(Describe(*control));
-        EXPECT_TRUE(client.Contains(control->GetRect()));
+        EXPECT_TRUE(client.Contains(control->GetRect()))
+            << control->GetRect().x << "," << control->GetRect().y << " "
+            << control->GetRect().width << "x" << control->GetRect().height;
+        EXPECT_GE(control->GetSize().x, control->GetEffectiveMinSize().x);
+        EXPECT_GE(control->GetSize().y, control->GetEffectiveMinSize().y);
     }
 }
 

@@ -111,6 +111,76 @@ TEST_F(StorageTest, LoadingSettingsAssignsOnlyWhatTheFileProvides) {
     }
 }
 
+TEST_F(StorageTest, PlaybackSettingsAreWrittenOnlyWhenTheyDifferFromTheDefaults) {
+    const struct {
+        bool recordKeys;
+        double speed;
+        std::int32_t repeat;
+        const char* extraLines; // what follows the loop flag's line
+    } cases[] = {
+        {false, 1, 1, ""},
+        {true, 1, 1, ",\n    \"recordKeys\": true"},
+        {false, 0.25, 1, ",\n    \"speed\": 0.25"},
+        {false, 10, 1, ",\n    \"speed\": 10"},
+        {false, 1, 9999, ",\n    \"repeat\": 9999"},
+        {true, 2, 3, ",\n    \"recordKeys\": true,\n    \"repeat\": 3,\n    \"speed\": 2"},
+    };
+    const std::string defaults = defaultSettingsFile.substr(0, defaultSettingsFile.size() - 2);
+    ASSERT_EQ(defaults.substr(defaults.size() - 13), "\"loop\": false");
+    for (const auto& c : cases) {
+        ProfileSettings saved;
+        saved.recordKeys = c.recordKeys;
+        saved.speed = c.speed;
+        saved.repeat = c.repeat;
+        ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
+        EXPECT_EQ(ReadBytes(SettingsFile("Work")), defaults + c.extraLines + "\n}") << c.speed;
+        ProfileSettings loaded = CallerSettings();
+        ASSERT_TRUE(Storage::LoadProfileSettings("Work", loaded));
+        EXPECT_EQ(loaded.recordKeys, c.recordKeys);
+        EXPECT_EQ(loaded.speed, c.speed);
+        EXPECT_EQ(loaded.repeat, c.repeat);
+    }
+}
+
+TEST_F(StorageTest, PlaybackSettingsOutsideTheOfferedValuesLoadAsTheNearestOnes) {
+    const struct {
+        const char* file;
+        bool loaded;
+        bool recordKeys;
+        double speed;
+        std::int32_t repeat;
+    } cases[] = {
+        // Missing members are the defaults, whatever the caller held.
+        {R"({})", true, false, 1, 1},
+        {R"({"recordKeys": true, "speed": 4, "repeat": 12})", true, true, 4, 12},
+        {R"({"speed": 3, "repeat": 2.9})", true, false, 4, 2},
+        {R"({"speed": 1.2, "repeat": 0})", true, false, 1, 1},
+        {R"({"speed": 0, "repeat": -5})", true, false, 0.25, 1},
+        {R"({"speed": -2, "repeat": 10000})", true, false, 0.25, 9999},
+        {R"({"speed": 1e300, "repeat": 1e300})", true, false, 10, 9999},
+        {R"({"speed": 0.3, "repeat": 18446744073709551615})", true, false, 0.25, 9999},
+        // A value of another type fails the load; the caller keeps its playback settings.
+        {R"({"recordKeys": 1})", false, true, 2, 5},
+        {R"({"speed": "2"})", false, true, 2, 5},
+        {R"({"speed": true})", false, true, 2, 5},
+        {R"({"repeat": null})", false, true, 2, 5},
+        {R"({"repeat": [3]})", false, true, 2, 5},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(SettingsFile("Work"), c.file);
+        ProfileSettings settings = CallerSettings();
+        settings.recordKeys = true;
+        settings.speed = 2;
+        settings.repeat = 5;
+        EXPECT_EQ(Storage::LoadProfileSettings("Work", settings), c.loaded) << c.file;
+        EXPECT_EQ(settings.recordKeys, c.recordKeys) << c.file;
+        EXPECT_EQ(settings.speed, c.speed) << c.file;
+        EXPECT_EQ(settings.repeat, c.repeat) << c.file;
+        // The loop flag and the hotkeys are read before them.
+        EXPECT_FALSE(settings.loop) << c.file;
+    }
+}
+
 TEST_F(StorageTest, LoadingSettingsWithoutFileChangesNothing) {
     ProfileSettings settings = CallerSettings();
     EXPECT_FALSE(Storage::LoadProfileSettings("Work", settings));

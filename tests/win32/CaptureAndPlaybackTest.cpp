@@ -160,7 +160,7 @@ TEST(PlayerOverWin32, ClicksLandAtTheRecordedClientPointsAfterAMove) {
     sequence.actions = {down, up};
 
     Player player(platform::System());
-    ASSERT_TRUE(player.Start(target.Seam(), sequence, false));
+    ASSERT_TRUE(player.Start(target.Seam(), sequence, {}));
     ASSERT_TRUE(PumpUntil([&] { return target.Saw(WM_LBUTTONUP); }));
     player.Stop();
 

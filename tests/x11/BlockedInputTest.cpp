@@ -97,7 +97,7 @@ TEST(BlockedInput, WithoutXTestInputFailsAndAPlaybackEndsAsBlocked) {
     player.SetOnFinished([&ended](PlaybackEnd end) { ended.set_value(end); });
     const MouseAction press{static_cast<int>(ActionType::Click), 5, 5, 10, 0, true};
     const MouseAction release{static_cast<int>(ActionType::Click), 5, 5, 10, 0, false};
-    ASSERT_TRUE(player.Start(window, ClickSequence{"blocked", {press, release}}, true));
+    ASSERT_TRUE(player.Start(window, ClickSequence{"blocked", {press, release}}, {true}));
     std::future<PlaybackEnd> end = ended.get_future();
     ASSERT_EQ(end.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(end.get(), PlaybackEnd::InputBlocked);

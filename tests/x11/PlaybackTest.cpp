@@ -44,7 +44,7 @@ TEST(Playback, ClicksLandAtTheRecordedClientPointsAfterTheWindowMoved) {
     }));
 
     Player player(System());
-    ASSERT_TRUE(player.Start(target.Id(), sequence, false));
+    ASSERT_TRUE(player.Start(target.Id(), sequence, {}));
     ASSERT_TRUE(PumpUntil([&] { return !player.IsPlaying(); }, 5000ms));
     player.Stop();
 

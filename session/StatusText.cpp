@@ -1,0 +1,17 @@
+#include "session/StatusText.h"
+
+#include <algorithm>
+
+std::string RecordingText(std::size_t actions) {
+    return "Recording: " + std::to_string(actions) + " actions";
+}
+
+std::string PlayingText(const PlaybackPosition& position, bool looping, std::int32_t repeat) {
+    std::string text = "Playing pass " + std::to_string(position.pass);
+    if (!looping) {
+        // Looping switched off during a later pass finishes that pass.
+        text += " of " + std::to_string(std::max(repeat, position.pass));
+    }
+    return text + ", action " + std::to_string(position.action) + " of " +
+           std::to_string(position.actions);
+}

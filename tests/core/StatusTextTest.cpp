@@ -1,0 +1,27 @@
+#include "session/StatusText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StatusText, NamesThePassTheActionAndThePassesAskedFor) {
+    const struct {
+        PlaybackPosition position;
+        bool looping;
+        std::int32_t repeat;
+        const char* text;
+    } cases[] = {
+        {{1, 1, 1}, false, 1, "Playing pass 1 of 1, action 1 of 1"},
+        {{2, 7, 12}, false, 9999, "Playing pass 2 of 9999, action 7 of 12"},
+        {{40, 3, 5}, true, 2, "Playing pass 40, action 3 of 5"},
+        // Looping switched off after the passes asked for: the pass under way is the last.
+        {{5, 2, 3}, false, 2, "Playing pass 5 of 5, action 2 of 3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayingText(c.position, c.looping, c.repeat), c.text);
+    }
+    EXPECT_EQ(RecordingText(0), "Recording: 0 actions");
+    EXPECT_EQ(RecordingText(1234), "Recording: 1234 actions");
+}
+
+} // namespace
