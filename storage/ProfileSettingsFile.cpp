@@ -44,7 +44,11 @@ bool SaveProfileSettings(const std::string& profile, const ProfileSettings& sett
     for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
         hotkeys[hotkeyKeys[command - CMD_RECORD]] = HotkeyToJ(settings.Hotkey(command));
     }
-    const json root = {{"hotkeys", std::move(hotkeys)}, {"loop", settings.loop}};
+    json root = {{"hotkeys", std::move(hotkeys)}, {"loop", settings.loop}};
+    // Written only when on, so that a profile that does not record keys keeps its bytes.
+    if (settings.recordKeys) {
+        root["recordKeys"] = true;
+    }
     return WriteJsonFile(SettingsFile(profile), root);
 }
 
@@ -58,7 +62,12 @@ bool LoadProfileSettings(const std::string& profile, ProfileSettings& settings) 
     if (loop != root.end() && !loop->is_boolean()) {
         return false;
     }
+    const auto recordKeys = root.find("recordKeys");
+    if (recordKeys != root.end() && !recordKeys->is_boolean()) {
+        return false;
+    }
     settings.loop = loop != root.end() && loop->get<bool>();
+    settings.recordKeys = recordKeys != root.end() && recordKeys->get<bool>();
     // Hotkeys the file does not name keep the caller's values.
     const auto hotkeys = root.find("hotkeys");
     if (hotkeys == root.end() || !hotkeys->is_object()) {
