@@ -4,6 +4,7 @@
 // refresh costs the same for ten actions as for a hundred thousand.
 
 #include "model/Models.h"
+#include "platform/Platform.h"
 
 #include <wx/dataview.h>
 
@@ -13,16 +14,22 @@ enum ActionColumn : unsigned { COLUMN_INDEX, COLUMN_ACTION, COLUMN_X, COLUMN_Y, 
 
 class ActionTableModel : public wxDataViewVirtualListModel {
 public:
+    // `os` names the keys of key actions.
+    explicit ActionTableModel(platform::Services& os) : os(os) {}
+
     void Show(const std::vector<MouseAction>& actions);
 
-    static wxString CellText(const MouseAction& action, unsigned row, unsigned column);
+    // A key action shows "Key Down" or "Key Up" and its key's name under X; it has no Y.
+    static wxString CellText(platform::Services& os, const MouseAction& action, unsigned row,
+                             unsigned column);
 
     void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override;
     bool SetValueByRow(const wxVariant& value, unsigned row, unsigned column) override;
 
 private:
+    platform::Services& os;
     std::vector<MouseAction> shown;
 };
 
 // Adds the five text columns to the table and connects it to a new model, which the table owns.
-ActionTableModel* AttachActionTable(wxDataViewCtrl& table);
+ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os);

@@ -79,9 +79,11 @@ TEST(KeyboardHook, SeesKeysFromAnotherThreadInOrderWithTheMouseAndPassesThemOn) 
     EXPECT_EQ(seenOrder, order);
     ASSERT_EQ(seenKeys.size(), 4u);
     EXPECT_EQ(seenKeys[0].vk, static_cast<std::uint32_t>('A'));
-    EXPECT_EQ(seenKeys[1].flags & platform::LLKHF_UP, platform::LLKHF_UP);
+    EXPECT_EQ(seenKeys[1].flags & static_cast<std::uint32_t>(LLKHF_UP),
+              static_cast<std::uint32_t>(LLKHF_UP));
     EXPECT_EQ(seenKeys[2].vk, static_cast<std::uint32_t>(VK_RIGHT));
-    EXPECT_EQ(seenKeys[2].flags & platform::LLKHF_EXTENDED, platform::LLKHF_EXTENDED);
+    EXPECT_EQ(seenKeys[2].flags & static_cast<std::uint32_t>(LLKHF_EXTENDED),
+              static_cast<std::uint32_t>(LLKHF_EXTENDED));
     for (const SeenKey& key : seenKeys) {
         EXPECT_EQ(key.thread, ::GetCurrentThreadId());
     }
