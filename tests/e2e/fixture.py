@@ -1,8 +1,9 @@
 """The target fixtures (tests/fixtures/x11_target, win32/TargetWindow.cpp) as seen from the
-scenario: a process with a window that logs every mouse event it receives, one line each:
+scenario: a process with a window that logs every mouse and key event it receives, one line each:
   ready <window id>
   press|release <button> <client x> <client y> <monotonic ms>
-  motion 0 <client x> <client y> <monotonic ms>"""
+  motion 0 <client x> <client y> <monotonic ms>
+  keypress|keyrelease <keysym on X11, virtual-key code on Windows> <x> <y> <ms>"""
 
 import subprocess
 from dataclasses import dataclass
@@ -44,6 +45,26 @@ def parse_line(line):
                  float(ms))
 
 
+def key_name(code):
+    """A letter or digit key by its lower-case character: an X keysym and a Windows virtual-key
+    code agree on digits and differ on letters only by case."""
+    if ord("0") <= code <= ord("9") or ord("a") <= code <= ord("z"):
+        return chr(code)
+    if ord("A") <= code <= ord("Z"):
+        return chr(code).lower()
+    return f"key {code}"
+
+
+def parse_any_line(line):
+    """Mouse and key events alike; a key event is "keydown" or "keyup" with the key's name as
+    its button and no point."""
+    parts = line.split()
+    if len(parts) == 5 and parts[0] in ("keypress", "keyrelease"):
+        kind = "keydown" if parts[0] == "keypress" else "keyup"
+        return Event(kind, key_name(int(parts[1])), 0, 0, float(parts[4]))
+    return parse_line(line)
+
+
 class TargetProcess:
     """Starts a fixture with its output going to a log file; subclasses know the platform's
     coordinates."""
@@ -67,6 +88,11 @@ class TargetProcess:
         """The events as logged, with the fixture's own times; cheap enough to poll."""
         lines = self.log_path.read_text(errors="replace").splitlines()
         return [e for e in map(parse_line, lines) if e]
+
+    def logged_with_keys(self):
+        """Mouse and key events in the order logged."""
+        lines = self.log_path.read_text(errors="replace").splitlines()
+        return [e for e in map(parse_any_line, lines) if e]
 
     def log_size(self):
         return self.log_path.stat().st_size
