@@ -76,5 +76,5 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
 }
 
 void MainFrame::RefreshTable() {
-    actionModel->Show(sequence.actions);
+    actionModel->Show(session.sequence.actions);
 }
