@@ -39,7 +39,7 @@ bool Session::IsRecording() const {
 
 void Session::StartRecording() {
     sequence.Clear();
-    recorder.StartRecord(target);
+    recorder.StartRecord(target, KeyRecordingOf(settings));
 }
 
 bool Session::EndRecording() {

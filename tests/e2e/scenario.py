@@ -504,6 +504,7 @@ class Scenario:
                           "the moved target")
         self.turn_on_key_recording("Job")
         self.expect_selectors("Job", "Taps")
+        self.pick()
         self.x.xdotool("mousemove", "--sync", *self.parking_spot)
         self.x.key("F8")
         ox, oy = self.target.origin()
