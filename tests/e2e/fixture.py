@@ -45,17 +45,23 @@ def parse_line(line):
                  float(ms))
 
 
-def key_name(code):
-    """A letter or digit key by its lower-case character: an X keysym and a Windows virtual-key
-    code agree on digits and differ on letters only by case."""
-    if ord("0") <= code <= ord("9") or ord("a") <= code <= ord("z"):
+def vk_name(code):
+    """A letter or digit key by its lower-case character, from a Windows virtual-key code."""
+    if ord("0") <= code <= ord("9"):
         return chr(code)
     if ord("A") <= code <= ord("Z"):
         return chr(code).lower()
-    return f"key {code}"
+    return f"vk {code}"
 
 
-def parse_any_line(line):
+def keysym_name(code):
+    """A letter or digit key by its lower-case character, from an X keysym."""
+    if ord("0") <= code <= ord("9") or ord("a") <= code <= ord("z"):
+        return chr(code)
+    return f"keysym {code}"
+
+
+def parse_any_line(line, key_name):
     """Mouse and key events alike; a key event is "keydown" or "keyup" with the key's name as
     its button and no point."""
     parts = line.split()
@@ -67,7 +73,9 @@ def parse_any_line(line):
 
 class TargetProcess:
     """Starts a fixture with its output going to a log file; subclasses know the platform's
-    coordinates."""
+    coordinates and key codes."""
+
+    key_name = staticmethod(keysym_name)
 
     def __init__(self, command, env, log_path, x, y):
         self.log_path = Path(log_path)
@@ -92,7 +100,7 @@ class TargetProcess:
     def logged_with_keys(self):
         """Mouse and key events in the order logged."""
         lines = self.log_path.read_text(errors="replace").splitlines()
-        return [e for e in map(parse_any_line, lines) if e]
+        return [e for e in (parse_any_line(line, self.key_name) for line in lines) if e]
 
     def log_size(self):
         return self.log_path.stat().st_size

@@ -6,7 +6,7 @@ import json
 import time
 from dataclasses import dataclass
 
-from fixture import TITLE, Event, key_name
+from fixture import TITLE, Event, vk_name
 from xsession import wait_until
 
 # Recorded and replayed delays must match the real gaps to within this many milliseconds. Idle
@@ -529,7 +529,7 @@ class Scenario:
         recorded_events = [
             Event(("keydown" if a["dn"] else "keyup") if a["t"] == 2 else
                   ("down" if a["dn"] else "up"),
-                  key_name(a["k"]) if a["t"] == 2 else JSON_BUTTONS[a["b"]],
+                  vk_name(a["k"]) if a["t"] == 2 else JSON_BUTTONS[a["b"]],
                   a["x"], a["y"], a["d"]) for a in actions]
         check(len(recorded_events) == len(expected) and
               all(map(Event.same_action, recorded_events, expected)),
@@ -543,13 +543,14 @@ class Scenario:
         self.x.xdotool("mousemove", "--sync", *self.parking_spot)
         before = len(self.target.logged_with_keys())
 
+        # On Windows the release of F9 reaches the focused target: only the gesture's keys count.
         def played():
-            events = [e for e in self.target.logged_with_keys()[before:] if e.kind != "move"]
-            return events if len(events) >= len(expected) else None
+            return [e for e in self.target.logged_with_keys()[before:] if e.kind != "move" and
+                    (not e.kind.startswith("key") or e.button in KEY_GESTURE)]
         self.x.key("F9")
-        wait_until("the keys to be played", played, 15)
+        wait_until("the keys to be played", lambda: len(played()) >= len(expected), 15)
         time.sleep(0.5)
-        events = [e for e in self.target.logged_with_keys()[before:] if e.kind != "move"]
+        events = played()
         check(len(events) == len(expected) and all(map(Event.same_action, events, expected)),
               "the fixture received:\n" + "\n".join(map(str, events)))
         gaps = [f"{e.t - p.t - r.t:+.0f}" for e, p, r in

@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from fixture import TITLE, TargetProcess
+from fixture import TITLE, TargetProcess, vk_name
 from program_driver import MAIN_TITLE, ProgramDriver
 from scenario import Control
 from xsession import wait_until
@@ -79,6 +79,8 @@ class WindowRecord:
 
 
 class Win32Target(TargetProcess):
+    key_name = staticmethod(vk_name)
+
     def __init__(self, driver, x, y):
         self.driver = driver
         super().__init__(["wine", str(driver.bin / "win32_target.exe")], driver.env,
