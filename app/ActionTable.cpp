@@ -1,5 +1,6 @@
 #include "app/ActionTable.h"
 
+#include "app/KeyNames.h"
 #include "app/MainFrame.h"
 
 namespace {
@@ -15,9 +16,16 @@ constexpr ColumnSpec kColumns[] = {
     {"Y", 50, wxALIGN_CENTER}, {"Delay", 60, wxALIGN_CENTER},
 };
 
+bool IsKey(const MouseAction& action) {
+    return action.type == static_cast<std::int32_t>(ActionType::Key);
+}
+
 wxString ActionName(const MouseAction& action) {
     if (action.type == static_cast<std::int32_t>(ActionType::Move)) {
         return "Move";
+    }
+    if (IsKey(action)) {
+        return action.down ? "Key Down" : "Key Up";
     }
     return action.down ? "Down" : "Up";
 }
@@ -36,16 +44,17 @@ void ActionTableModel::Apply(const ActionChange& change) {
     Reset(static_cast<unsigned>(shown.size()));
 }
 
-wxString ActionTableModel::CellText(const MouseAction& action, unsigned row, unsigned column) {
+wxString ActionTableModel::CellText(platform::Services& os, const MouseAction& action, unsigned row,
+                                    unsigned column) {
     switch (column) {
     case COLUMN_INDEX:
         return wxString::Format("%u", row);
     case COLUMN_ACTION:
         return ActionName(action);
     case COLUMN_X:
-        return wxString::Format("%d", action.x);
+        return IsKey(action) ? KeyName(os, action.key) : wxString::Format("%d", action.x);
     case COLUMN_Y:
-        return wxString::Format("%d", action.y);
+        return IsKey(action) ? wxString() : wxString::Format("%d", action.y);
     case COLUMN_DELAY:
         return wxString::Format("%d", action.delayMs);
     default:
@@ -54,20 +63,20 @@ wxString ActionTableModel::CellText(const MouseAction& action, unsigned row, uns
 }
 
 void ActionTableModel::GetValueByRow(wxVariant& value, unsigned row, unsigned column) const {
-    value = row < shown.size() ? CellText(shown[row], row, column) : wxString();
+    value = row < shown.size() ? CellText(os, shown[row], row, column) : wxString();
 }
 
 bool ActionTableModel::SetValueByRow(const wxVariant&, unsigned, unsigned) {
     return false;
 }
 
-ActionTableModel* AttachActionTable(wxDataViewCtrl& table) {
+ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os) {
     unsigned column = 0;
     for (const ColumnSpec& spec : kColumns) {
         table.AppendTextColumn(spec.header, column++, wxDATAVIEW_CELL_INERT,
                                table.FromDIP(spec.width), spec.alignment, wxDATAVIEW_COL_RESIZABLE);
     }
-    auto* model = new ActionTableModel;
+    auto* model = new ActionTableModel(os);
     table.AssociateModel(model);
     model->DecRef();
     return model;

@@ -5,6 +5,7 @@
 
 #include "model/Models.h"
 #include "model/SequenceEdits.h"
+#include "platform/Platform.h"
 
 #include <wx/dataview.h>
 
@@ -23,19 +24,25 @@ enum RowCommandId : int {
 
 class ActionTableModel : public wxDataViewVirtualListModel {
 public:
+    // `os` names the keys of key actions.
+    explicit ActionTableModel(platform::Services& os) : os(os) {}
+
     void Show(const std::vector<MouseAction>& actions);
     // Makes the same change to the shown rows as an edit made to the actions, without copying
     // them again.
     void Apply(const ActionChange& change);
 
-    static wxString CellText(const MouseAction& action, unsigned row, unsigned column);
+    // A key action shows "Key Down" or "Key Up" and its key's name under X; it has no Y.
+    static wxString CellText(platform::Services& os, const MouseAction& action, unsigned row,
+                             unsigned column);
 
     void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override;
     bool SetValueByRow(const wxVariant& value, unsigned row, unsigned column) override;
 
 private:
+    platform::Services& os;
     std::vector<MouseAction> shown;
 };
 
 // Adds the five text columns to the table and connects it to a new model, which the table owns.
-ActionTableModel* AttachActionTable(wxDataViewCtrl& table);
+ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os);

@@ -145,7 +145,7 @@ void MainFrame::InitUI() {
 
     actionTable = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxDV_ROW_LINES | wxDV_MULTIPLE);
-    actionModel = AttachActionTable(*actionTable);
+    actionModel = AttachActionTable(*actionTable, os);
     rightColumn->Add(actionTable, 1, wxALL | wxEXPAND, dip(5));
     AddPlaybackRow(panel, rightColumn);
 

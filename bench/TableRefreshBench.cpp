@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(500, 860));
     auto* table = new wxDataViewCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxDV_ROW_LINES | wxDV_SINGLE);
-    ActionTableModel* model = AttachActionTable(*table);
+    ActionTableModel* model = AttachActionTable(*table, platform::System());
     frame->Show();
     RunUntilIdle();
     for (int run = 1; run <= 3; ++run) {
@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
         wxVector<wxVariant> row(5);
         for (std::size_t i = 0; i < actions.size(); ++i) {
             for (unsigned column = 0; column < 5; ++column) {
-                row[column] =
-                    ActionTableModel::CellText(actions[i], static_cast<unsigned>(i), column);
+                row[column] = ActionTableModel::CellText(platform::System(), actions[i],
+                                                         static_cast<unsigned>(i), column);
             }
             list->AppendItem(row);
         }

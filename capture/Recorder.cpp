@@ -34,6 +34,15 @@ const ButtonMessage* FindButtonMessage(std::uintptr_t message) {
 
 } // namespace
 
+KeyRecording KeyRecordingOf(const ProfileSettings& settings) {
+    KeyRecording keys;
+    keys.enabled = settings.recordKeys;
+    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+        keys.hotkeys.push_back(settings.Hotkey(command));
+    }
+    return keys;
+}
+
 Recorder::Recorder(platform::Services& os) : os(os) {
     g_recorder = this;
 }
@@ -60,14 +69,23 @@ bool Recorder::StartPick(platform::WindowHandle ignore, PickCallback callback) {
     return InstallHook();
 }
 
-bool Recorder::StartRecord(platform::WindowHandle window) {
+bool Recorder::StartRecord(platform::WindowHandle window, KeyRecording keys) {
     RemoveHook();
     target = window;
     mode = RecorderMode::Recording;
     actions.clear();
+    owedMs = 0;
+    keyFilter.Reset(std::move(keys.hotkeys));
     lastEventTime = os.Now();
     lastMoveTime = lastEventTime;
-    return InstallHook();
+    if (!InstallHook()) {
+        return false;
+    }
+    if (keys.enabled) {
+        keyboardHook = os.InstallKeyboardHook(&Recorder::KeyboardProc);
+        return keyboardHook != 0;
+    }
+    return true;
 }
 
 bool Recorder::Pause() {
@@ -172,8 +190,81 @@ void Recorder::OnRecordEvent(std::uintptr_t message, const platform::MouseHookIn
         action.button = static_cast<std::int32_t>(button->button);
         action.down = button->down;
     }
-    action.delayMs = CalculateDeltaMs(info.seen);
+    Append(action, info.seen);
+}
+
+std::intptr_t Recorder::KeyboardProc(int code, std::uintptr_t wParam, std::intptr_t lParam) {
+    Recorder* recorder = g_recorder;
+    if (recorder == nullptr) {
+        return 0;
+    }
+    if (code == platform::HC_ACTION) {
+        recorder->OnKeyEvent(wParam, reinterpret_cast<const platform::KeyHookInfo*>(lParam));
+    }
+    return recorder->os.CallNextHook(code, wParam, lParam);
+}
+
+void Recorder::OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* info) {
+    const bool press = message == platform::WM_KEYDOWN || message == platform::WM_SYSKEYDOWN;
+    const bool release = message == platform::WM_KEYUP || message == platform::WM_SYSKEYUP;
+    if ((!press && !release) || (mode != RecorderMode::Recording && mode != RecorderMode::Paused)) {
+        return;
+    }
+    const bool recording = mode == RecorderMode::Recording;
+    bool record = false;
+    if (press) {
+        const KeyFilter::Press verdict =
+            keyFilter.OnPress(info->vkCode, recording && TargetIsForeground());
+        for (std::uint32_t modifier : verdict.takeBack) {
+            TakeBackPresses(modifier);
+        }
+        record = verdict.record;
+    } else {
+        record = keyFilter.OnRelease(info->vkCode, recording);
+    }
+    if (record) {
+        MouseAction action;
+        action.type = static_cast<std::int32_t>(ActionType::Key);
+        action.key = info->vkCode;
+        action.down = press;
+        Append(action, info->seen);
+    }
+}
+
+void Recorder::Append(MouseAction action, platform::Clock::time_point seen) {
+    action.delayMs = CalculateDeltaMs(seen) + owedMs;
+    owedMs = 0;
     actions.push_back(action);
+}
+
+// Removes the recorded presses of `vk` since its last release; each one's delay passes to the
+// action after it, so that the timing of everything else stays as it was.
+void Recorder::TakeBackPresses(std::uint32_t vk) {
+    for (std::size_t i = actions.size(); i-- > 0;) {
+        const MouseAction& action = actions[i];
+        if (action.type != static_cast<std::int32_t>(ActionType::Key) || action.key != vk) {
+            continue;
+        }
+        if (!action.down) {
+            return;
+        }
+        if (i + 1 < actions.size()) {
+            actions[i + 1].delayMs += action.delayMs;
+        } else {
+            owedMs += action.delayMs;
+        }
+        actions.erase(actions.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+// Keys reach whichever window has the focus; only those typed into the target are its own.
+bool Recorder::TargetIsForeground() {
+    const platform::WindowHandle foreground = os.GetForegroundWindow();
+    if (foreground == 0 || target == 0) {
+        return false;
+    }
+    const platform::WindowHandle root = os.GetAncestor(target, platform::GA_ROOT);
+    return root != 0 && os.GetAncestor(foreground, platform::GA_ROOT) == root;
 }
 
 // Converts `point` to client coordinates; false when it lies outside the client area or the
@@ -195,5 +286,9 @@ void Recorder::RemoveHook() {
     if (hook != 0) {
         os.RemoveMouseHook(hook);
         hook = 0;
+    }
+    if (keyboardHook != 0) {
+        os.RemoveKeyboardHook(keyboardHook);
+        keyboardHook = 0;
     }
 }

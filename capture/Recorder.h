@@ -1,8 +1,10 @@
 #pragma once
 
 // Observes the mouse system-wide through a low-level hook: picks a target window with the next
-// left click, or records moves and clicks over the target's client area.
+// left click, or records moves and clicks over the target's client area, and, when asked, the
+// keys typed while the target is the foreground window.
 
+#include "capture/KeyFilter.h"
 #include "model/Models.h"
 #include "platform/Platform.h"
 
@@ -12,6 +14,15 @@
 #include <vector>
 
 enum class RecorderMode : std::int32_t { Idle = 0, Picking = 1, Recording = 2, Paused = 3 };
+
+// Whether a recording takes keys, and the assigned hotkeys, whose keys it never takes.
+struct KeyRecording {
+    bool enabled = false;
+    std::vector<HotkeySpec> hotkeys;
+};
+
+// The key recording a profile's settings ask for.
+KeyRecording KeyRecordingOf(const ProfileSettings& settings);
 
 class Recorder {
 public:
@@ -23,7 +34,8 @@ public:
     Recorder& operator=(const Recorder&) = delete;
 
     bool StartPick(platform::WindowHandle ignore, PickCallback onPicked);
-    bool StartRecord(platform::WindowHandle target);
+    // With keys enabled it installs the keyboard hook too; false when a hook is refused.
+    bool StartRecord(platform::WindowHandle target, KeyRecording keys = {});
     bool Pause();
     bool Resume();
     void Stop();
@@ -36,9 +48,12 @@ public:
 
     static std::intptr_t MouseProc(int code, std::uintptr_t wParam, std::intptr_t lParam);
     void OnMouseEvent(std::uintptr_t message, const platform::MouseHookInfo* info);
+    static std::intptr_t KeyboardProc(int code, std::uintptr_t wParam, std::intptr_t lParam);
+    void OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* info);
 
     platform::Services& os;
     platform::HookHandle hook = 0;
+    platform::HookHandle keyboardHook = 0;
     platform::WindowHandle target = 0;
     platform::WindowHandle ignoreWindow = 0;
     RecorderMode mode = RecorderMode::Idle;
@@ -51,6 +66,13 @@ private:
     void OnPickEvent(std::uintptr_t message, platform::Point screen);
     void OnRecordEvent(std::uintptr_t message, const platform::MouseHookInfo& info);
     bool IsInsideClientArea(platform::Point& point);
+    bool TargetIsForeground();
+    void Append(MouseAction action, platform::Clock::time_point seen);
+    void TakeBackPresses(std::uint32_t vk);
     bool InstallHook();
     void RemoveHook();
+
+    KeyFilter keyFilter;
+    // Delay of actions taken back at the end of the recording, owed to the next action.
+    std::int32_t owedMs = 0;
 };

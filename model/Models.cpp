@@ -11,6 +11,10 @@ std::string MouseAction::ToString() const {
     if (type == static_cast<std::int32_t>(ActionType::Move)) {
         return "Move " + point;
     }
+    if (type == static_cast<std::int32_t>(ActionType::Key)) {
+        return std::string("Key ") + (down ? "Down " : "Up ") + "vk=" + std::to_string(key) +
+               " dt=" + std::to_string(delayMs) + "ms";
+    }
     const char* letter = button == 0 ? "L" : button == 1 ? "R" : "M";
     return std::string("Click ") + letter + (down ? "Down " : "Up ") + point;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-enum class ActionType : std::int32_t { Move = 0, Click = 1 };
+enum class ActionType : std::int32_t { Move = 0, Click = 1, Key = 2 };
 enum class MouseButton : std::int32_t { Left = 0, Right = 1, Middle = 2 };
 
 // Command identifiers shared by the buttons, the hotkey registrations and the hotkey slots.
@@ -25,6 +25,8 @@ struct MouseAction {
     std::int32_t delayMs = 0;
     std::int32_t button = static_cast<std::int32_t>(MouseButton::Left);
     bool down = true;
+    // The Windows virtual-key code of a Key action; `down` tells press from release.
+    std::uint32_t key = 0;
 
     std::string ToString() const;
 };

@@ -43,13 +43,34 @@ struct MouseHookInfo {
     Clock::time_point seen{};
 };
 
-// Hook procedure: code, message (wParam) and a MouseHookInfo* (lParam).
+// The low-level keyboard event record (KBDLLHOOKSTRUCT): the key's virtual-key code, left and
+// right modifiers told apart (VK_LSHIFT...). `seen` as in MouseHookInfo.
+struct KeyHookInfo {
+    std::uint32_t vkCode = 0;
+    std::uint32_t scanCode = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t time = 0;
+    std::uintptr_t extraInfo = 0;
+    Clock::time_point seen{};
+};
+
+// Hook procedure: code, message (wParam) and a MouseHookInfo* or KeyHookInfo* (lParam).
 using HookProc = std::intptr_t (*)(int code, std::uintptr_t wParam, std::intptr_t lParam);
 
 constexpr int HC_ACTION = 0;
+constexpr int WH_KEYBOARD_LL = 13;
 constexpr int WH_MOUSE_LL = 14;
 
+// KeyHookInfo flags.
+constexpr std::uint32_t LLKHF_EXTENDED = 0x01;
+constexpr std::uint32_t LLKHF_INJECTED = 0x10;
+constexpr std::uint32_t LLKHF_UP = 0x80;
+
 // Messages.
+constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+constexpr std::uint32_t WM_KEYUP = 0x0101;
+constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104;
+constexpr std::uint32_t WM_SYSKEYUP = 0x0105;
 constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
 constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
@@ -93,19 +114,63 @@ constexpr std::uint32_t MOD_SHIFT = 0x0004;
 constexpr std::uint32_t MOD_WIN = 0x0008;
 constexpr std::uint32_t MOD_NOREPEAT = 0x4000;
 
+// Synthetic key input flags.
+constexpr std::uint32_t KEYEVENTF_EXTENDEDKEY = 0x0001;
+constexpr std::uint32_t KEYEVENTF_KEYUP = 0x0002;
+
 // Virtual keys (letters and digits are their ASCII codes).
 constexpr std::uint32_t VK_BACK = 0x08;
 constexpr std::uint32_t VK_TAB = 0x09;
 constexpr std::uint32_t VK_RETURN = 0x0D;
+constexpr std::uint32_t VK_SHIFT = 0x10;
+constexpr std::uint32_t VK_CONTROL = 0x11;
+constexpr std::uint32_t VK_MENU = 0x12;
+constexpr std::uint32_t VK_PAUSE = 0x13;
+constexpr std::uint32_t VK_CAPITAL = 0x14;
 constexpr std::uint32_t VK_ESCAPE = 0x1B;
 constexpr std::uint32_t VK_SPACE = 0x20;
+constexpr std::uint32_t VK_PRIOR = 0x21;
+constexpr std::uint32_t VK_NEXT = 0x22;
+constexpr std::uint32_t VK_END = 0x23;
+constexpr std::uint32_t VK_HOME = 0x24;
 constexpr std::uint32_t VK_LEFT = 0x25;
 constexpr std::uint32_t VK_UP = 0x26;
 constexpr std::uint32_t VK_RIGHT = 0x27;
 constexpr std::uint32_t VK_DOWN = 0x28;
+constexpr std::uint32_t VK_SNAPSHOT = 0x2C;
+constexpr std::uint32_t VK_INSERT = 0x2D;
 constexpr std::uint32_t VK_DELETE = 0x2E;
+constexpr std::uint32_t VK_LWIN = 0x5B;
+constexpr std::uint32_t VK_RWIN = 0x5C;
+constexpr std::uint32_t VK_APPS = 0x5D;
+constexpr std::uint32_t VK_NUMPAD0 = 0x60;
+constexpr std::uint32_t VK_NUMPAD9 = 0x69;
+constexpr std::uint32_t VK_MULTIPLY = 0x6A;
+constexpr std::uint32_t VK_ADD = 0x6B;
+constexpr std::uint32_t VK_SUBTRACT = 0x6D;
+constexpr std::uint32_t VK_DECIMAL = 0x6E;
+constexpr std::uint32_t VK_DIVIDE = 0x6F;
 constexpr std::uint32_t VK_F1 = 0x70;
 constexpr std::uint32_t VK_F24 = 0x87;
+constexpr std::uint32_t VK_NUMLOCK = 0x90;
+constexpr std::uint32_t VK_SCROLL = 0x91;
+constexpr std::uint32_t VK_LSHIFT = 0xA0;
+constexpr std::uint32_t VK_RSHIFT = 0xA1;
+constexpr std::uint32_t VK_LCONTROL = 0xA2;
+constexpr std::uint32_t VK_RCONTROL = 0xA3;
+constexpr std::uint32_t VK_LMENU = 0xA4;
+constexpr std::uint32_t VK_RMENU = 0xA5;
+constexpr std::uint32_t VK_OEM_1 = 0xBA;      // ;:
+constexpr std::uint32_t VK_OEM_PLUS = 0xBB;   // =+
+constexpr std::uint32_t VK_OEM_COMMA = 0xBC;  // ,<
+constexpr std::uint32_t VK_OEM_MINUS = 0xBD;  // -_
+constexpr std::uint32_t VK_OEM_PERIOD = 0xBE; // .>
+constexpr std::uint32_t VK_OEM_2 = 0xBF;      // /?
+constexpr std::uint32_t VK_OEM_3 = 0xC0;      // `~
+constexpr std::uint32_t VK_OEM_4 = 0xDB;      // [{
+constexpr std::uint32_t VK_OEM_5 = 0xDC;      // \|
+constexpr std::uint32_t VK_OEM_6 = 0xDD;      // ]}
+constexpr std::uint32_t VK_OEM_7 = 0xDE;      // '"
 
 constexpr std::uint32_t MAPVK_VK_TO_VSC = 0;
 
@@ -137,6 +202,10 @@ public:
     virtual HookHandle InstallMouseHook(HookProc proc) = 0;
     virtual bool RemoveMouseHook(HookHandle hook) = 0;
     virtual std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // Low-level keyboard hook (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP with a
+    // KeyHookInfo), run like the mouse hook and in order with its events.
+    virtual HookHandle InstallKeyboardHook(HookProc proc) = 0;
+    virtual bool RemoveKeyboardHook(HookHandle hook) = 0;
 
     // Window queries. Texts are UTF-8; "" when unknown.
     virtual bool IsWindow(WindowHandle window) = 0;
@@ -170,6 +239,9 @@ public:
     virtual bool SetCursorPos(Point screen) = 0;
     virtual bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) = 0;
     virtual int GetSystemMetrics(int index) = 0;
+    // A press or release of the key with this virtual-key code, as the focused window gets it;
+    // false when the system did not insert it. A code that no key produces sends nothing.
+    virtual bool SendKeyInput(std::uint32_t vk, bool down) = 0;
 
     // System-wide hotkeys, bound to a window. WM_HOTKEY reaches the window procedure on
     // Windows; elsewhere the receiver set here gets it on the GUI thread.

@@ -128,7 +128,7 @@ void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence,
     speed = playbackSpeed;
     anchor = os.Now();
     recordedSinceAnchorMs = 0;
-    HeldButtons held{};
+    HeldButtons held;
     const PlaybackEnd end = Play(window, sequence, held);
     ReleaseButtons(held);
     {
@@ -228,6 +228,16 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
 std::optional<Player::PlacedInput> Player::Place(platform::WindowHandle window,
                                                  const MouseAction& action) {
     PlacedInput input;
+    if (action.type == static_cast<std::int32_t>(ActionType::Key)) {
+        // Keys go to the focused window, the target activated at the start.
+        if (!os.IsWindow(window)) {
+            return std::nullopt;
+        }
+        input.isKey = true;
+        input.key = action.key;
+        input.keyDown = action.down;
+        return input;
+    }
     input.screen = {action.x, action.y};
     if (!os.IsWindow(window) || !os.ClientToScreen(window, input.screen)) {
         return std::nullopt;
@@ -248,9 +258,19 @@ std::optional<Player::PlacedInput> Player::Place(platform::WindowHandle window,
     return input;
 }
 
-// The cursor goes to the point for every action, whatever its type. False when the system
-// refused the input.
+// The cursor goes to the point for every mouse action, whatever its type. False when the system
+// refused the input. A key outside the virtual-key range is passed over.
 bool Player::Send(const PlacedInput& input, HeldButtons& held) {
+    if (input.isKey) {
+        if (input.key == 0 || input.key >= held.keys.size()) {
+            return true;
+        }
+        if (!os.SendKeyInput(input.key, input.keyDown)) {
+            return false;
+        }
+        held.keys[input.key] = input.keyDown;
+        return true;
+    }
     os.SetCursorPos(input.screen);
     if (input.flags == 0) {
         return true;
@@ -259,16 +279,23 @@ bool Player::Send(const PlacedInput& input, HeldButtons& held) {
         return false;
     }
     if (input.button >= 0) {
-        held[input.button] = (input.flags & MouseInput::ButtonFlags(input.button, true)) != 0;
+        held.buttons[input.button] =
+            (input.flags & MouseInput::ButtonFlags(input.button, true)) != 0;
     }
     return true;
 }
 
 void Player::ReleaseButtons(HeldButtons& held) {
     for (std::int32_t button = 0; button < 3; ++button) {
-        if (held[button]) {
+        if (held.buttons[button]) {
             os.SendMouseInput(0, 0, MouseInput::ButtonFlags(button, false));
-            held[button] = false;
+            held.buttons[button] = false;
+        }
+    }
+    for (std::uint32_t key = 0; key < held.keys.size(); ++key) {
+        if (held.keys[key]) {
+            os.SendKeyInput(key, false);
+            held.keys[key] = false;
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -71,8 +72,12 @@ public:
     void SetOnFinished(FinishCallback callback) { onFinished = std::move(callback); }
 
 private:
-    // Buttons this playback pressed and has not released yet, by button value.
-    using HeldButtons = std::array<bool, 3>;
+    // Buttons (by button value) and keys (by virtual-key code) this playback pressed and has
+    // not released yet.
+    struct HeldButtons {
+        std::array<bool, 3> buttons{};
+        std::bitset<256> keys;
+    };
     // An action's input, placed on the screen ahead of its due time.
     struct PlacedInput {
         platform::Point screen;
@@ -80,6 +85,9 @@ private:
         std::int32_t dy = 0;
         std::uint32_t flags = 0;
         std::int32_t button = -1; // the button the flags press or release, -1 for none
+        bool isKey = false;       // a key action: no cursor, no mouse input
+        std::uint32_t key = 0;
+        bool keyDown = false;
     };
 
     void ThreadMain(platform::WindowHandle window, ClickSequence sequence, double speed);

@@ -45,7 +45,7 @@ bool Session::IsRecording() const {
 void Session::StartRecording() {
     sequence.Clear();
     edits.Clear();
-    recorder.StartRecord(target);
+    recorder.StartRecord(target, KeyRecordingOf(settings));
 }
 
 bool Session::EndRecording() {

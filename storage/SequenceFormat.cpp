@@ -15,7 +15,8 @@ namespace {
 // Flushed to the stream in pieces of about this size.
 constexpr std::size_t kChunkBytes = 1 << 16;
 
-void AppendMember(std::string& text, const char* key, std::int32_t value, const char* end) {
+template <typename Integer>
+void AppendMember(std::string& text, const char* key, Integer value, const char* end) {
     char digits[12];
     const auto converted = std::to_chars(std::begin(digits), std::end(digits), value);
     text += key;
@@ -23,24 +24,34 @@ void AppendMember(std::string& text, const char* key, std::int32_t value, const 
     text += end;
 }
 
-// One action object as the pretty-printer writes it at this depth, members in key order.
+bool IsKey(const MouseAction& action) {
+    return action.type == static_cast<std::int32_t>(ActionType::Key);
+}
+
+// One action object as the pretty-printer writes it at this depth, members in key order. Only
+// a key action has "k"; its point and button are written as 0.
 void AppendAction(std::string& text, const MouseAction& action) {
+    const bool key = IsKey(action);
     text += "        {\n";
-    AppendMember(text, "            \"b\": ", action.button, ",\n");
+    AppendMember(text, "            \"b\": ", key ? 0 : action.button, ",\n");
     AppendMember(text, "            \"d\": ", action.delayMs, ",\n");
     text += action.down ? "            \"dn\": true,\n" : "            \"dn\": false,\n";
+    if (key) {
+        AppendMember(text, "            \"k\": ", action.key, ",\n");
+    }
     AppendMember(text, "            \"t\": ", action.type, ",\n");
-    AppendMember(text, "            \"x\": ", action.x, ",\n");
-    AppendMember(text, "            \"y\": ", action.y, "\n");
+    AppendMember(text, "            \"x\": ", key ? 0 : action.x, ",\n");
+    AppendMember(text, "            \"y\": ", key ? 0 : action.y, "\n");
     text += "        }";
 }
 
 // The members of an action object that the reader knows, by their key's letters.
-enum Field { kType, kX, kY, kDelay, kButton, kDown, kFieldCount, kOtherField = kFieldCount };
+enum Field { kType, kX, kY, kDelay, kButton, kDown, kKey, kFieldCount, kOtherField = kFieldCount };
 
 Field FieldOf(const std::string& key) {
     static const std::pair<const char*, Field> fields[] = {
-        {"t", kType}, {"x", kX}, {"y", kY}, {"d", kDelay}, {"b", kButton}, {"dn", kDown}};
+        {"t", kType},   {"x", kX},     {"y", kY},  {"d", kDelay},
+        {"b", kButton}, {"dn", kDown}, {"k", kKey}};
     for (const auto& [name, field] : fields) {
         if (key == name) {
             return field;
@@ -68,7 +79,15 @@ std::optional<MouseAction> ActionFrom(const ActionMembers& members) {
     if (members[kButton] && !ToInt32(*members[kButton], action.button)) {
         return std::nullopt;
     }
-    action.type = static_cast<std::int32_t>(type == 1 ? ActionType::Click : ActionType::Move);
+    // Types this program does not know read as moves, and so does a type 2 without the key
+    // code that makes it a key action, as files from before key actions existed have it.
+    const bool key = type == 2 && members[kKey];
+    action.type = static_cast<std::int32_t>(type == 1 ? ActionType::Click
+                                            : key     ? ActionType::Key
+                                                      : ActionType::Move);
+    if (key && !ToUint32(*members[kKey], action.key)) {
+        return std::nullopt;
+    }
     if (members[kDown]) {
         if (!members[kDown]->is_boolean()) {
             return std::nullopt;

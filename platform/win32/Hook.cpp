@@ -9,18 +9,21 @@ namespace platform::win32 {
 
 namespace {
 
-// One system hook on the hook thread serves every hook of the seam. It stamps each event, passes
-// it on at once and queues it for the GUI thread, where the seam's procedures run.
+// One system hook of each type on the hook thread serves every hook of the seam of that type. It
+// stamps each event, passes it on at once and queues it for the GUI thread, where the seam's
+// procedures run; both types share the queue, so mouse and key events keep their order.
 struct Installed {
     HookHandle handle;
     HookProc proc;
+    int type;                // WH_MOUSE_LL or WH_KEYBOARD_LL
     Clock::time_point since; // events seen earlier belong to the hooks before it
 };
 
 // GUI thread only.
 std::vector<Installed> installed;
 HookHandle lastHandle = 0;
-HHOOK systemHook = nullptr;
+HHOOK mouseHook = nullptr;
+HHOOK keyboardHook = nullptr;
 
 bool IsInstalled(HookHandle handle) {
     return std::any_of(installed.begin(), installed.end(),
@@ -28,10 +31,10 @@ bool IsInstalled(HookHandle handle) {
 }
 
 // On the GUI thread; the newest hook is called first, and a procedure may remove hooks.
-void Dispatch(std::uint32_t message, const MouseHookInfo& info) {
+template <typename Info> void Dispatch(int type, std::uint32_t message, const Info& info) {
     const std::vector<Installed> current(installed.rbegin(), installed.rend());
     for (const Installed& hook : current) {
-        if (info.seen >= hook.since && IsInstalled(hook.handle)) {
+        if (hook.type == type && info.seen >= hook.since && IsInstalled(hook.handle)) {
             hook.proc(HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
         }
     }
@@ -50,41 +53,84 @@ LRESULT CALLBACK LowLevelMouseProc(int code, WPARAM wParam, LPARAM lParam) {
         info.extraInfo = event.dwExtraInfo;
         info.seen = seen;
         const auto message = static_cast<std::uint32_t>(wParam);
-        GuiThreadQueue().Post([message, info] { Dispatch(message, info); });
+        GuiThreadQueue().Post([message, info] { Dispatch(WH_MOUSE_LL, message, info); });
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// On the hook thread.
+LRESULT CALLBACK LowLevelKeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const Clock::time_point seen = Clock::now();
+        const auto& event = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+        KeyHookInfo info;
+        info.vkCode = event.vkCode;
+        info.scanCode = event.scanCode;
+        info.flags = event.flags;
+        info.time = event.time;
+        info.extraInfo = event.dwExtraInfo;
+        info.seen = seen;
+        const auto message = static_cast<std::uint32_t>(wParam);
+        GuiThreadQueue().Post([message, info] { Dispatch(WH_KEYBOARD_LL, message, info); });
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+HHOOK& SystemHook(int type) {
+    return type == WH_KEYBOARD_LL ? keyboardHook : mouseHook;
+}
+
+HookHandle Install(int type, HOOKPROC systemProc, HookProc proc) {
+    if (!proc) {
+        return 0;
+    }
+    const Clock::time_point since = Clock::now();
+    HHOOK& systemHook = SystemHook(type);
+    if (!systemHook) {
+        GuiThreadQueue(); // made here, on the GUI thread, before the hook thread can post
+        systemHook = SharedHookThread().Install(type, systemProc);
+        if (!systemHook) {
+            return 0;
+        }
+    }
+    installed.push_back({++lastHandle, proc, type, since});
+    return lastHandle;
+}
+
+bool Remove(int type, HookHandle hook) {
+    const auto it = std::find_if(installed.begin(), installed.end(), [&](const Installed& h) {
+        return h.handle == hook && h.type == type;
+    });
+    if (it == installed.end()) {
+        return false;
+    }
+    installed.erase(it);
+    const bool last = std::none_of(installed.begin(), installed.end(),
+                                   [&](const Installed& h) { return h.type == type; });
+    if (last) {
+        HHOOK& systemHook = SystemHook(type);
+        SharedHookThread().Remove(systemHook);
+        systemHook = nullptr;
+    }
+    return true;
 }
 
 } // namespace
 
 HookHandle Win32Services::InstallMouseHook(HookProc proc) {
-    if (!proc) {
-        return 0;
-    }
-    const Clock::time_point since = Clock::now();
-    if (!systemHook) {
-        GuiThreadQueue(); // made here, on the GUI thread, before the hook thread can post
-        systemHook = SharedHookThread().Install(WH_MOUSE_LL, LowLevelMouseProc);
-        if (!systemHook) {
-            return 0;
-        }
-    }
-    installed.push_back({++lastHandle, proc, since});
-    return lastHandle;
+    return Install(WH_MOUSE_LL, LowLevelMouseProc, proc);
 }
 
 bool Win32Services::RemoveMouseHook(HookHandle hook) {
-    const auto it = std::find_if(installed.begin(), installed.end(),
-                                 [&](const Installed& h) { return h.handle == hook; });
-    if (it == installed.end()) {
-        return false;
-    }
-    installed.erase(it);
-    if (installed.empty()) {
-        SharedHookThread().Remove(systemHook);
-        systemHook = nullptr;
-    }
-    return true;
+    return Remove(WH_MOUSE_LL, hook);
+}
+
+HookHandle Win32Services::InstallKeyboardHook(HookProc proc) {
+    return Install(WH_KEYBOARD_LL, LowLevelKeyboardProc, proc);
+}
+
+bool Win32Services::RemoveKeyboardHook(HookHandle hook) {
+    return Remove(WH_KEYBOARD_LL, hook);
 }
 
 std::intptr_t Win32Services::CallNextHook(int, std::uintptr_t, std::intptr_t) {

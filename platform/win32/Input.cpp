@@ -18,6 +18,50 @@ bool Win32Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32
     return InsertInput(&input, 1);
 }
 
+namespace {
+
+// Keys whose scan codes carry the E0 prefix: the extended flag tells them from the keypad keys
+// and the left-hand modifiers that share their scan codes.
+bool IsExtendedKey(std::uint32_t vk) {
+    switch (vk) {
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_RCONTROL:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_APPS:
+    case VK_NUMLOCK:
+    case VK_DIVIDE:
+    case VK_SNAPSHOT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool Win32Services::SendKeyInput(std::uint32_t vk, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(vk);
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags =
+        (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0) | (down ? 0 : KEYEVENTF_KEYUP);
+    input.ki.time = 0;
+    input.ki.dwExtraInfo = 0;
+    return InsertInput(&input, 1);
+}
+
 bool InsertInput(const INPUT* inputs, UINT count) {
     return ::SendInput(count, const_cast<INPUT*>(inputs), sizeof(INPUT)) == count;
 }

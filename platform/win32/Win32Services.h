@@ -11,6 +11,8 @@ public:
     HookHandle InstallMouseHook(HookProc proc) override;
     bool RemoveMouseHook(HookHandle hook) override;
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
+    HookHandle InstallKeyboardHook(HookProc proc) override;
+    bool RemoveKeyboardHook(HookHandle hook) override;
 
     bool IsWindow(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;
@@ -34,6 +36,7 @@ public:
     bool SetCursorPos(Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
     int GetSystemMetrics(int index) override;
+    bool SendKeyInput(std::uint32_t vk, bool down) override;
 
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods, std::uint32_t vk) override;
     bool UnregisterHotKey(WindowHandle window, int id) override;

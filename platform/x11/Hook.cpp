@@ -1,6 +1,6 @@
+#include "platform/x11/Keys.h"
 #include "platform/x11/X11Services.h"
 
-#include <X11/Xproto.h>
 #include <glib.h>
 
 #include <algorithm>
@@ -82,14 +82,31 @@ Clock::time_point SeenAt(Time serverTime, Clock::time_point read) {
 } // namespace
 
 HookHandle X11Services::InstallMouseHook(HookProc proc) {
-    if (!proc || (!recordContext && !StartRecording())) {
-        return 0;
-    }
-    hooks.push_back({++lastHook, proc});
-    return lastHook;
+    return InstallHook(WH_MOUSE_LL, proc);
 }
 
 bool X11Services::RemoveMouseHook(HookHandle hook) {
+    return RemoveHook(hook);
+}
+
+HookHandle X11Services::InstallKeyboardHook(HookProc proc) {
+    return InstallHook(WH_KEYBOARD_LL, proc);
+}
+
+bool X11Services::RemoveKeyboardHook(HookHandle hook) {
+    return RemoveHook(hook);
+}
+
+// Both kinds of hook share one recording of the device events, so they see them in order.
+HookHandle X11Services::InstallHook(int type, HookProc proc) {
+    if (!proc || (!recordContext && !StartRecording())) {
+        return 0;
+    }
+    hooks.push_back({++lastHook, proc, type});
+    return lastHook;
+}
+
+bool X11Services::RemoveHook(HookHandle hook) {
     const auto it = std::find_if(hooks.begin(), hooks.end(),
                                  [&](const Hook& installed) { return installed.handle == hook; });
     if (it == hooks.end()) {
@@ -97,7 +114,7 @@ bool X11Services::RemoveMouseHook(HookHandle hook) {
     }
     hooks.erase(it);
     // Inside a hook procedure the recording is still being read; it ends after the dispatch.
-    if (hooks.empty() && !dispatchingMouse) {
+    if (hooks.empty() && !dispatching) {
         StopRecording();
     }
     return true;
@@ -122,7 +139,7 @@ bool X11Services::StartRecording() {
         recordData.Close();
         return false;
     }
-    range->device_events.first = ButtonPress;
+    range->device_events.first = KeyPress;
     range->device_events.last = MotionNotify;
     XRecordClientSpec clients = XRecordAllClients;
     ErrorTrap trap(control);
@@ -159,12 +176,12 @@ void X11Services::StopRecording() {
     recordContext = 0;
     recordWatch.reset();
     recordData.Close();
-    pendingMouse.clear();
+    pendingEvents.clear();
 }
 
 void X11Services::OnRecordReadable() {
     XRecordProcessReplies(recordData.Get());
-    DispatchMouseEvents();
+    DispatchHookEvents();
     if (hooks.empty()) {
         StopRecording();
     }
@@ -173,17 +190,40 @@ void X11Services::OnRecordReadable() {
 void X11Services::OnRecordData(XPointer self, XRecordInterceptData* data) {
     // data_len counts 4-byte units.
     if (data->category == XRecordFromServer && data->data_len * 4 >= sizeof(xEvent)) {
-        const auto& event = *reinterpret_cast<const xEvent*>(data->data);
-        MouseEvent mouse{};
-        mouse.message = MessageOf(event, mouse.info.mouseData);
-        if (mouse.message != 0) {
-            mouse.info.pt = {event.u.keyButtonPointer.rootX, event.u.keyButtonPointer.rootY};
-            mouse.info.time = event.u.keyButtonPointer.time;
-            mouse.info.seen = SeenAt(mouse.info.time, Clock::now());
-            reinterpret_cast<X11Services*>(self)->pendingMouse.push_back(mouse);
-        }
+        reinterpret_cast<X11Services*>(self)->OnRecordedEvent(
+            *reinterpret_cast<const xEvent*>(data->data));
     }
     XRecordFreeData(data);
+}
+
+void X11Services::OnRecordedEvent(const xEvent& event) {
+    const int type = event.u.u.type & 0x7F;
+    HookEvent hookEvent{};
+    const Time time = event.u.keyButtonPointer.time;
+    if (type == KeyPress || type == KeyRelease) {
+        const KeyCode code = event.u.u.detail;
+        hookEvent.type = WH_KEYBOARD_LL;
+        hookEvent.message = type == KeyPress ? WM_KEYDOWN : WM_KEYUP;
+        hookEvent.key.vkCode = VirtualKeyOfKeycode(events.Get(), code);
+        hookEvent.key.scanCode = code;
+        hookEvent.key.flags = type == KeyPress ? 0 : LLKHF_UP;
+        hookEvent.key.time = static_cast<std::uint32_t>(time);
+        hookEvent.key.seen = SeenAt(time, Clock::now());
+        // Keys without a virtual-key code have nothing to tell the hooks.
+        if (hookEvent.key.vkCode == 0) {
+            return;
+        }
+    } else {
+        hookEvent.type = WH_MOUSE_LL;
+        hookEvent.message = MessageOf(event, hookEvent.mouse.mouseData);
+        if (hookEvent.message == 0) {
+            return;
+        }
+        hookEvent.mouse.pt = {event.u.keyButtonPointer.rootX, event.u.keyButtonPointer.rootY};
+        hookEvent.mouse.time = static_cast<std::uint32_t>(time);
+        hookEvent.mouse.seen = SeenAt(time, Clock::now());
+    }
+    pendingEvents.push_back(hookEvent);
 }
 
 int X11Services::OnRoundTripTimer(void* self) {
@@ -191,22 +231,25 @@ int X11Services::OnRoundTripTimer(void* self) {
     return G_SOURCE_CONTINUE;
 }
 
-void X11Services::DispatchMouseEvents() {
-    std::vector<MouseEvent> batch;
-    batch.swap(pendingMouse);
-    dispatchingMouse = true;
-    for (MouseEvent& event : batch) {
+void X11Services::DispatchHookEvents() {
+    std::vector<HookEvent> batch;
+    batch.swap(pendingEvents);
+    dispatching = true;
+    for (HookEvent& event : batch) {
+        const std::intptr_t info = event.type == WH_KEYBOARD_LL
+                                       ? reinterpret_cast<std::intptr_t>(&event.key)
+                                       : reinterpret_cast<std::intptr_t>(&event.mouse);
         // A procedure may install or remove hooks; the newest hook is called first.
         const std::vector<Hook> current(hooks.rbegin(), hooks.rend());
         for (const Hook& hook : current) {
             const bool installed = std::any_of(
                 hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook.handle; });
-            if (installed) {
-                hook.proc(HC_ACTION, event.message, reinterpret_cast<std::intptr_t>(&event.info));
+            if (installed && hook.type == event.type) {
+                hook.proc(HC_ACTION, event.message, info);
             }
         }
     }
-    dispatchingMouse = false;
+    dispatching = false;
 }
 
 } // namespace platform::x11

@@ -1,3 +1,4 @@
+#include "platform/x11/Keys.h"
 #include "platform/x11/X11Services.h"
 
 #include <X11/extensions/XTest.h>
@@ -61,6 +62,22 @@ bool X11Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t
             sent = XTestFakeButtonEvent(display, row.button, row.press, CurrentTime) != 0 && sent;
         }
     }
+    XFlush(display);
+    return trap.Sync() == 0 && sent;
+}
+
+bool X11Services::SendKeyInput(std::uint32_t vk, bool down) {
+    auto [lock, display] = Shared();
+    if (!display) {
+        return false;
+    }
+    // A code no key produces goes nowhere, as a code no program knows does on Windows.
+    const KeyCode code = KeycodeOfVirtualKey(display, vk);
+    if (code == 0) {
+        return true;
+    }
+    ErrorTrap trap(display);
+    const bool sent = XTestFakeKeyEvent(display, code, down, CurrentTime) != 0;
     XFlush(display);
     return trap.Sync() == 0 && sent;
 }

@@ -19,10 +19,59 @@ struct NamedKey {
     KeySym keysym;
 };
 
+// Both ways: a key's keysym on the first level of its default group names its code. Where two
+// codes share a keysym, the first row is the one a key press reads as.
 constexpr NamedKey kNamedKeys[] = {
-    {VK_BACK, XK_BackSpace}, {VK_TAB, XK_Tab},       {VK_RETURN, XK_Return}, {VK_ESCAPE, XK_Escape},
-    {VK_SPACE, XK_space},    {VK_LEFT, XK_Left},     {VK_UP, XK_Up},         {VK_RIGHT, XK_Right},
-    {VK_DOWN, XK_Down},      {VK_DELETE, XK_Delete},
+    {VK_BACK, XK_BackSpace},
+    {VK_TAB, XK_Tab},
+    {VK_RETURN, XK_Return},
+    {VK_RETURN, XK_KP_Enter},
+    {VK_ESCAPE, XK_Escape},
+    {VK_SPACE, XK_space},
+    {VK_LEFT, XK_Left},
+    {VK_UP, XK_Up},
+    {VK_RIGHT, XK_Right},
+    {VK_DOWN, XK_Down},
+    {VK_DELETE, XK_Delete},
+    {VK_INSERT, XK_Insert},
+    {VK_HOME, XK_Home},
+    {VK_END, XK_End},
+    {VK_PRIOR, XK_Prior},
+    {VK_NEXT, XK_Next},
+    {VK_LSHIFT, XK_Shift_L},
+    {VK_RSHIFT, XK_Shift_R},
+    {VK_SHIFT, XK_Shift_L},
+    {VK_LCONTROL, XK_Control_L},
+    {VK_RCONTROL, XK_Control_R},
+    {VK_CONTROL, XK_Control_L},
+    {VK_LMENU, XK_Alt_L},
+    {VK_RMENU, XK_Alt_R},
+    {VK_RMENU, XK_ISO_Level3_Shift},
+    {VK_MENU, XK_Alt_L},
+    {VK_LWIN, XK_Super_L},
+    {VK_RWIN, XK_Super_R},
+    {VK_APPS, XK_Menu},
+    {VK_CAPITAL, XK_Caps_Lock},
+    {VK_NUMLOCK, XK_Num_Lock},
+    {VK_SCROLL, XK_Scroll_Lock},
+    {VK_PAUSE, XK_Pause},
+    {VK_SNAPSHOT, XK_Print},
+    {VK_MULTIPLY, XK_KP_Multiply},
+    {VK_ADD, XK_KP_Add},
+    {VK_SUBTRACT, XK_KP_Subtract},
+    {VK_DECIMAL, XK_KP_Decimal},
+    {VK_DIVIDE, XK_KP_Divide},
+    {VK_OEM_1, XK_semicolon},
+    {VK_OEM_PLUS, XK_equal},
+    {VK_OEM_COMMA, XK_comma},
+    {VK_OEM_MINUS, XK_minus},
+    {VK_OEM_PERIOD, XK_period},
+    {VK_OEM_2, XK_slash},
+    {VK_OEM_3, XK_grave},
+    {VK_OEM_4, XK_bracketleft},
+    {VK_OEM_5, XK_backslash},
+    {VK_OEM_6, XK_bracketright},
+    {VK_OEM_7, XK_apostrophe},
 };
 
 constexpr std::uint32_t VK_F13 = VK_F1 + 12;
@@ -58,9 +107,40 @@ KeySym KeysymOfVirtualKey(std::uint32_t vk) {
     if (vk >= VK_F1 && vk <= VK_F24) {
         return XK_F1 + (vk - VK_F1);
     }
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+        return XK_KP_0 + (vk - VK_NUMPAD0);
+    }
     const auto key = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
                                   [&](const NamedKey& named) { return named.vk == vk; });
     return key != std::end(kNamedKeys) ? key->keysym : NoSymbol;
+}
+
+std::uint32_t VirtualKeyOfKeysym(KeySym keysym) {
+    if (keysym >= XK_a && keysym <= XK_z) {
+        return static_cast<std::uint32_t>('A' + (keysym - XK_a));
+    }
+    if (keysym >= XK_A && keysym <= XK_Z) {
+        return static_cast<std::uint32_t>('A' + (keysym - XK_A));
+    }
+    if (keysym >= XK_0 && keysym <= XK_9) {
+        return static_cast<std::uint32_t>('0' + (keysym - XK_0));
+    }
+    if (keysym >= XK_F1 && keysym <= XK_F24) {
+        return static_cast<std::uint32_t>(VK_F1 + (keysym - XK_F1));
+    }
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) {
+        return static_cast<std::uint32_t>(VK_NUMPAD0 + (keysym - XK_KP_0));
+    }
+    const auto key = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+                                  [&](const NamedKey& named) { return named.keysym == keysym; });
+    return key != std::end(kNamedKeys) ? key->vk : 0;
+}
+
+std::uint32_t VirtualKeyOfKeycode(Display* display, KeyCode code) {
+    if (!display || code == 0) {
+        return 0;
+    }
+    return VirtualKeyOfKeysym(XkbKeycodeToKeysym(display, code, 0, 0));
 }
 
 KeyCode KeycodeOfVirtualKey(Display* display, std::uint32_t vk) {

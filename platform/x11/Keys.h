@@ -1,6 +1,8 @@
 #pragma once
 
-// Virtual-key codes on X: every key the hotkey editor can capture, and Esc.
+// Virtual-key codes on X: letters, digits, F1 to F24, the keypad's digits and operators, the
+// modifiers left and right, the editing, navigation and lock keys and the punctuation of a US
+// layout, both ways.
 
 #include <X11/Xlib.h>
 
@@ -10,6 +12,14 @@ namespace platform::x11 {
 
 // NoSymbol for a code outside that set.
 KeySym KeysymOfVirtualKey(std::uint32_t vk);
+
+// The virtual-key code of a keysym, 0 for one outside that set.
+std::uint32_t VirtualKeyOfKeysym(KeySym keysym);
+
+// The virtual-key code of the key, read from the first level of the keyboard's first group
+// (a shifted letter is still its letter); 0 when it has none, as keys F13 to F24 with launcher
+// keysyms.
+std::uint32_t VirtualKeyOfKeycode(Display* display, KeyCode code);
 
 // The key that produces the code's keysym, 0 when the keyboard has none. Common layouts map the
 // keys F13 to F24 to launcher keysyms; those keys are found by their XKB names FK13 to FK24.

@@ -14,6 +14,7 @@
 #include "platform/x11/DisplayWatch.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 
 #include <memory>
@@ -33,6 +34,8 @@ public:
     HookHandle InstallMouseHook(HookProc proc) override;
     bool RemoveMouseHook(HookHandle hook) override;
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
+    HookHandle InstallKeyboardHook(HookProc proc) override;
+    bool RemoveKeyboardHook(HookHandle hook) override;
 
     bool IsWindow(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;
@@ -57,6 +60,7 @@ public:
     bool SetCursorPos(Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
     int GetSystemMetrics(int index) override;
+    bool SendKeyInput(std::uint32_t vk, bool down) override;
 
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods, std::uint32_t vk) override;
     bool UnregisterHotKey(WindowHandle window, int id) override;
@@ -77,10 +81,14 @@ private:
     struct Hook {
         HookHandle handle;
         HookProc proc;
+        int type; // WH_MOUSE_LL or WH_KEYBOARD_LL
     };
-    struct MouseEvent {
+    // A recorded event for the hooks of its type.
+    struct HookEvent {
+        int type;
         std::uint32_t message;
-        MouseHookInfo info;
+        MouseHookInfo mouse;
+        KeyHookInfo key;
     };
     struct Hotkey {
         WindowHandle window;
@@ -100,12 +108,15 @@ private:
     // The top-level client windows, managed or not, in stacking order from the bottom.
     std::vector<Window> TopLevelClients();
 
+    HookHandle InstallHook(int type, HookProc proc);
+    bool RemoveHook(HookHandle hook);
     bool StartRecording();
     void StopRecording();
     void OnRecordReadable();
     static void OnRecordData(XPointer self, XRecordInterceptData* data);
+    void OnRecordedEvent(const xEvent& event);
     static int OnRoundTripTimer(void* self);
-    void DispatchMouseEvents();
+    void DispatchHookEvents();
 
     bool GrabVariants(Display* display, const Hotkey& hotkey, bool grab);
     void OnEventsReadable();
@@ -122,8 +133,8 @@ private:
     unsigned roundTripTimer = 0;
     std::vector<Hook> hooks;
     HookHandle lastHook = 0;
-    std::vector<MouseEvent> pendingMouse;
-    bool dispatchingMouse = false;
+    std::vector<HookEvent> pendingEvents;
+    bool dispatching = false;
 
     std::vector<Hotkey> hotkeys;
     std::vector<KeyCode> heldKeys;

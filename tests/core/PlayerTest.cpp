@@ -222,6 +222,42 @@ TEST(Player, ReleasesButtonsStillHeldWhenTheSequenceEnds) {
                                           MOUSEEVENTF_LEFTUP, MOUSEEVENTF_MIDDLEUP}));
 }
 
+// Keys go to the focused target without moving the cursor, on the same timeline as the mouse;
+// a key code outside the virtual-key range is passed over.
+TEST(Player, SendsKeysOnTheTimelineAndReleasesTheKeysStillHeld) {
+    Playback p;
+    p.Run({KeyAction(VK_LSHIFT, true, 10), KeyAction('A', true, 5), KeyAction('A', false, 5),
+           ClickAction(1, 1, 5, 0, true), KeyAction(0, true, 5), KeyAction(256, true, 5),
+           KeyAction(VK_RCONTROL, true, 5), KeyAction('B', true, 5)});
+    EXPECT_EQ(p.os.KeyInputs(),
+              (std::vector<std::string>{"10ms 0xa0 down", "15ms 0x41 down", "20ms 0x41 up",
+                                        "40ms 0xa3 down", "45ms 0x42 down", "45ms 0x42 up",
+                                        "45ms 0xa0 up", "45ms 0xa3 up"}));
+    EXPECT_EQ(p.os.Calls({"SetCursorPos"}), std::vector<std::string>{"SetCursorPos 101,201"});
+    EXPECT_EQ(p.InputFlags(),
+              (std::vector<std::uint32_t>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
+    EXPECT_EQ(p.endedBy, PlaybackEnd::Completed);
+}
+
+TEST(Player, AStopOrARefusedKeyEndsThePlaybackAndReleasesThePressedKeys) {
+    {
+        Playback p;
+        p.At(100, RequestStop);
+        p.Run({KeyAction('A', true, 10), KeyAction('A', false, 5000)});
+        EXPECT_EQ(p.endedBy, PlaybackEnd::Stopped);
+        EXPECT_EQ(p.os.KeyInputs(), (std::vector<std::string>{"10ms 0x41 down", "100ms 0x41 up"}));
+    }
+    {
+        Playback p;
+        p.os.At(Ms(15), [&p] { p.os.RefuseInput(true); });
+        EXPECT_EQ(p.Run({KeyAction('A', true, 10), KeyAction('B', true, 10)}), Ms(20));
+        EXPECT_EQ(p.endedBy, PlaybackEnd::InputBlocked);
+        EXPECT_EQ(p.os.Calls({"SendKeyInput"}),
+                  (std::vector<std::string>{"SendKeyInput 0x41 down", "SendKeyInput 0x42 down",
+                                            "SendKeyInput 0x41 up"}));
+    }
+}
+
 TEST(Player, EndsWhenTheTargetClosesAndSendsNothingToUntranslatedPoints) {
     // A press due at 20 ms, placed at 0; then a move due at 1020, placed at 20, 270 and 520.
     const struct {

@@ -1,8 +1,9 @@
 """The target fixtures (tests/fixtures/x11_target, win32/TargetWindow.cpp) as seen from the
-scenario: a process with a window that logs every mouse event it receives, one line each:
+scenario: a process with a window that logs every mouse and key event it receives, one line each:
   ready <window id>
   press|release <button> <client x> <client y> <monotonic ms>
-  motion 0 <client x> <client y> <monotonic ms>"""
+  motion 0 <client x> <client y> <monotonic ms>
+  keypress|keyrelease <keysym on X11, virtual-key code on Windows> <x> <y> <ms>"""
 
 import subprocess
 from dataclasses import dataclass
@@ -44,9 +45,37 @@ def parse_line(line):
                  float(ms))
 
 
+def vk_name(code):
+    """A letter or digit key by its lower-case character, from a Windows virtual-key code."""
+    if ord("0") <= code <= ord("9"):
+        return chr(code)
+    if ord("A") <= code <= ord("Z"):
+        return chr(code).lower()
+    return f"vk {code}"
+
+
+def keysym_name(code):
+    """A letter or digit key by its lower-case character, from an X keysym."""
+    if ord("0") <= code <= ord("9") or ord("a") <= code <= ord("z"):
+        return chr(code)
+    return f"keysym {code}"
+
+
+def parse_any_line(line, key_name):
+    """Mouse and key events alike; a key event is "keydown" or "keyup" with the key's name as
+    its button and no point."""
+    parts = line.split()
+    if len(parts) == 5 and parts[0] in ("keypress", "keyrelease"):
+        kind = "keydown" if parts[0] == "keypress" else "keyup"
+        return Event(kind, key_name(int(parts[1])), 0, 0, float(parts[4]))
+    return parse_line(line)
+
+
 class TargetProcess:
     """Starts a fixture with its output going to a log file; subclasses know the platform's
-    coordinates."""
+    coordinates and key codes."""
+
+    key_name = staticmethod(keysym_name)
 
     def __init__(self, command, env, log_path, x, y):
         self.log_path = Path(log_path)
@@ -67,6 +96,11 @@ class TargetProcess:
         """The events as logged, with the fixture's own times; cheap enough to poll."""
         lines = self.log_path.read_text(errors="replace").splitlines()
         return [e for e in map(parse_line, lines) if e]
+
+    def logged_with_keys(self):
+        """Mouse and key events in the order logged."""
+        lines = self.log_path.read_text(errors="replace").splitlines()
+        return [e for e in (parse_any_line(line, self.key_name) for line in lines) if e]
 
     def log_size(self):
         return self.log_path.stat().st_size

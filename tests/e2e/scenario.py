@@ -6,7 +6,7 @@ import json
 import time
 from dataclasses import dataclass
 
-from fixture import TITLE, Event
+from fixture import TITLE, Event, vk_name
 from xsession import wait_until
 
 # Recorded and replayed delays must match the real gaps to within this many milliseconds. Idle
@@ -31,6 +31,10 @@ GESTURE = [
     (70, ("up", "right")),
     (200, ("move", 350, 240)),
 ]
+# Typed into the target after a click on it, with key recording on: xdotool's key names, each
+# pressed and released, in this order.
+KEY_GESTURE = ["k", "e", "y", "5"]
+KEY_CLICK = (60, 70)
 X_BUTTONS = {"left": 1, "middle": 2, "right": 3}
 # The speed and the passes of the faster replay: a choice item and a number typed in. Its gaps
 # are checked with a wider margin: a halved gap is still 30 ms or more from a recorded one.
@@ -241,6 +245,7 @@ class Scenario:
         self.screenshot()
         self.manage_profiles_and_sequences()
         self.restart()
+        self.record_and_play_keys()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -562,3 +567,75 @@ class Scenario:
         self.start_program()
         self.expect_selectors("Job", "Taps")
         self.report.note("Job and Taps are current again")
+
+    # --- keys ----------------------------------------------------------------------------------
+
+    def turn_on_key_recording(self, profile):
+        """Turns key recording on, and gives Record its F8, in the profile's file while the
+        program is closed."""
+        self.driver.close_app()
+        settings_file = self.app_dir / "Profiles" / profile / "profile.json"
+        settings = json.loads(settings_file.read_text())
+        settings["recordKeys"] = True
+        settings["hotkeys"]["record"] = {"mods": 0, "vk": 0x77}
+        settings_file.write_text(json.dumps(settings, indent=4))
+        self.start_program()
+
+    def record_and_play_keys(self):
+        self.report.stage("8. keys on: record a click and typing with F8, play them with F9 into "
+                          "the moved target")
+        self.turn_on_key_recording("Job")
+        self.expect_selectors("Job", "Taps")
+        self.pick()
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.x.key("F8")
+        ox, oy = self.target.origin()
+        # The pause after the click lets the target become the active window.
+        args = ["mousemove", ox + KEY_CLICK[0], oy + KEY_CLICK[1], "click", 1, "sleep", "0.5"]
+        for key in KEY_GESTURE:
+            args += ["key", key, "sleep", "0.1"]
+        self.x.xdotool(*args)
+        time.sleep(0.3)
+        self.x.key("F8")
+
+        expected = [Event("down", "left", *KEY_CLICK), Event("up", "left", *KEY_CLICK)]
+        for key in KEY_GESTURE:
+            expected += [Event("keydown", key, 0, 0), Event("keyup", key, 0, 0)]
+        sequence_file = self.app_dir / "Profiles" / "Job" / "sequences" / "Taps.json"
+
+        def recorded():
+            actions = json.loads(sequence_file.read_text())["actions"]
+            kept = [a for a in actions if a["t"] != 0]
+            return kept if len(kept) >= len(expected) else None
+        actions = wait_until("the key recording to be saved", recorded, 10)
+        recorded_events = [
+            Event(("keydown" if a["dn"] else "keyup") if a["t"] == 2 else
+                  ("down" if a["dn"] else "up"),
+                  vk_name(a["k"]) if a["t"] == 2 else JSON_BUTTONS[a["b"]],
+                  a["x"], a["y"], a["d"]) for a in actions]
+        check(len(recorded_events) == len(expected) and
+              all(map(Event.same_action, recorded_events, expected)),
+              "recorded clicks and keys (F8 must not be among them):\n" +
+              "\n".join(map(str, recorded_events)))
+        self.report.note("recorded: " + ", ".join(map(str, recorded_events)))
+
+        old = self.target.origin()
+        self.target.move(*self.target_at)
+        wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        before = len(self.target.logged_with_keys())
+
+        # On Windows the release of F9 reaches the focused target: only the gesture's keys count.
+        def played():
+            return [e for e in self.target.logged_with_keys()[before:] if e.kind != "move" and
+                    (not e.kind.startswith("key") or e.button in KEY_GESTURE)]
+        self.x.key("F9")
+        wait_until("the keys to be played", lambda: len(played()) >= len(expected), 15)
+        time.sleep(0.5)
+        events = played()
+        check(len(events) == len(expected) and all(map(Event.same_action, events, expected)),
+              "the fixture received:\n" + "\n".join(map(str, events)))
+        gaps = [f"{e.t - p.t - r.t:+.0f}" for e, p, r in
+                zip(events[1:], events, recorded_events[1:])]
+        self.report.note("played into the moved target in order; gap minus recorded delay, ms: " +
+                         " ".join(gaps))

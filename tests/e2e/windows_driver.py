@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from fixture import TITLE, TargetProcess
+from fixture import TITLE, TargetProcess, vk_name
 from program_driver import MAIN_TITLE, ProgramDriver
 from scenario import Control, check
 from xsession import wait_until
@@ -81,6 +81,8 @@ class WindowRecord:
 
 
 class Win32Target(TargetProcess):
+    key_name = staticmethod(vk_name)
+
     def __init__(self, driver, x, y):
         self.driver = driver
         super().__init__(["wine", str(driver.bin / "win32_target.exe")], driver.env,

@@ -228,6 +228,40 @@ bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
     return true;
 }
 
+bool FakeServices::KeyboardHookInstalled() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return keyHookProc != nullptr;
+}
+
+bool FakeServices::SendKeyEvent(std::uint32_t vk, bool down, bool system) {
+    const std::uint32_t message = system ? (down ? platform::WM_SYSKEYDOWN : platform::WM_SYSKEYUP)
+                                         : (down ? platform::WM_KEYDOWN : platform::WM_KEYUP);
+    return DeliverKey(message, vk, Now());
+}
+
+bool FakeServices::DeliverKeyEvent(std::uint32_t vk, bool down, Ms seen) {
+    return DeliverKey(down ? platform::WM_KEYDOWN : platform::WM_KEYUP, vk, start + seen);
+}
+
+bool FakeServices::DeliverKey(std::uint32_t message, std::uint32_t vk,
+                              platform::Clock::time_point seen) {
+    platform::HookProc proc;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        proc = keyHookProc;
+    }
+    if (proc == nullptr) {
+        return false;
+    }
+    platform::KeyHookInfo info;
+    info.vkCode = vk;
+    info.flags =
+        message == platform::WM_KEYUP || message == platform::WM_SYSKEYUP ? platform::LLKHF_UP : 0;
+    info.seen = seen;
+    proc(platform::HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
+    return true;
+}
+
 void FakeServices::RefuseHotKey(std::uint32_t mods, std::uint32_t vk) {
     std::lock_guard<std::mutex> lock(mutex);
     refusedHotkeys.emplace(mods & kComboMods, vk);
@@ -290,10 +324,16 @@ std::vector<Input> FakeServices::Inputs() const {
     return inputs;
 }
 
+std::vector<std::string> FakeServices::KeyInputs() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return keyInputs;
+}
+
 void FakeServices::ClearJournal() {
     std::lock_guard<std::mutex> lock(mutex);
     calls.clear();
     inputs.clear();
+    keyInputs.clear();
 }
 
 void FakeServices::Record(std::string call) {
@@ -326,6 +366,28 @@ std::intptr_t FakeServices::CallNextHook(int code, std::uintptr_t wParam, std::i
     std::lock_guard<std::mutex> lock(mutex);
     Record("CallNextHook " + std::to_string(code) + " " + Hex(static_cast<std::uint32_t>(wParam)));
     return 0;
+}
+
+platform::HookHandle FakeServices::InstallKeyboardHook(platform::HookProc proc) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("InstallKeyboardHook");
+    if (refuseHook) {
+        return 0;
+    }
+    keyHookProc = proc;
+    keyHookHandle = ++lastHookHandle;
+    return keyHookHandle;
+}
+
+bool FakeServices::RemoveKeyboardHook(platform::HookHandle hook) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("RemoveKeyboardHook " + std::to_string(hook));
+    if (hook == 0 || hook != keyHookHandle) {
+        return false;
+    }
+    keyHookProc = nullptr;
+    keyHookHandle = 0;
+    return true;
 }
 
 bool FakeServices::IsWindow(platform::WindowHandle window) {
@@ -477,6 +539,17 @@ bool FakeServices::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_
         return false;
     }
     inputs.push_back(Input{ElapsedLocked(), cursor, dx, dy, flags});
+    return true;
+}
+
+bool FakeServices::SendKeyInput(std::uint32_t vk, bool down) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::string key = Hex(vk) + (down ? " down" : " up");
+    Record("SendKeyInput " + key);
+    if (refuseInput) {
+        return false;
+    }
+    keyInputs.push_back(std::to_string(ElapsedLocked().count()) + "ms " + key);
     return true;
 }
 

@@ -88,6 +88,11 @@ public:
     bool HookInstalled() const;
     bool SendMouseEvent(std::uint32_t message, platform::Point screen);
     bool DeliverMouseEvent(std::uint32_t message, platform::Point screen, Ms seen);
+    // The keyboard hook, likewise: a press (WM_KEYDOWN) or release (WM_KEYUP) of a key, or
+    // WM_SYSKEYDOWN and WM_SYSKEYUP when `system` is set. RefuseHook refuses it too.
+    bool KeyboardHookInstalled() const;
+    bool SendKeyEvent(std::uint32_t vk, bool down, bool system = false);
+    bool DeliverKeyEvent(std::uint32_t vk, bool down, Ms seen);
 
     // Hotkeys: a combination held by another program, the current registrations, and a key
     // press that reaches the receiver when a registration matches; false when none does.
@@ -101,15 +106,19 @@ public:
 
     // The journal: every call but Now, SleepUntil, GetForegroundWindow and the waiters', as
     // "Name arg…" in call order; Calls(names) keeps the calls of those names only. Inputs holds
-    // every SendMouseInput.
+    // every SendMouseInput, KeyInputs every SendKeyInput as "<ms>ms <vk> down|up"; RefuseInput
+    // refuses both.
     std::vector<std::string> Calls() const;
     std::vector<std::string> Calls(const std::vector<std::string>& names) const;
     std::vector<Input> Inputs() const;
+    std::vector<std::string> KeyInputs() const;
     void ClearJournal();
 
     platform::HookHandle InstallMouseHook(platform::HookProc proc) override;
     bool RemoveMouseHook(platform::HookHandle hook) override;
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
+    platform::HookHandle InstallKeyboardHook(platform::HookProc proc) override;
+    bool RemoveKeyboardHook(platform::HookHandle hook) override;
     bool IsWindow(platform::WindowHandle window) override;
     bool IsWindowVisible(platform::WindowHandle window) override;
     bool IsIconic(platform::WindowHandle window) override;
@@ -131,6 +140,7 @@ public:
     bool SetCursorPos(platform::Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
     int GetSystemMetrics(int index) override;
+    bool SendKeyInput(std::uint32_t vk, bool down) override;
     bool RegisterHotKey(platform::WindowHandle window, int id, std::uint32_t mods,
                         std::uint32_t vk) override;
     bool UnregisterHotKey(platform::WindowHandle window, int id) override;
@@ -154,6 +164,7 @@ private:
     // after which `*stop` holds (read under the lock); true when the target was reached.
     bool MoveTimeTo(platform::Clock::time_point target, const bool* stop = nullptr);
     bool Deliver(std::uint32_t message, platform::Point screen, platform::Clock::time_point seen);
+    bool DeliverKey(std::uint32_t message, std::uint32_t vk, platform::Clock::time_point seen);
     Ms ElapsedLocked() const;
     void Record(std::string call);
     Entry* Find(platform::WindowHandle handle);
@@ -178,6 +189,8 @@ private:
     platform::HookHandle hookHandle = 0;
     platform::HookHandle lastHookHandle = 0;
     bool refuseHook = false;
+    platform::HookProc keyHookProc = nullptr;
+    platform::HookHandle keyHookHandle = 0;
 
     std::vector<HotkeyRegistration> hotkeys;
     std::set<std::pair<std::uint32_t, std::uint32_t>> refusedHotkeys;
@@ -186,6 +199,7 @@ private:
 
     std::vector<std::string> calls;
     std::vector<Input> inputs;
+    std::vector<std::string> keyInputs;
 };
 
 } // namespace fake

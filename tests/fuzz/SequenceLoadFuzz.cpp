@@ -29,7 +29,12 @@ bool ReadAction(const json& element, MouseAction& action) {
             return false;
         }
     }
-    action.type = type == 1 ? 1 : 0;
+    const auto key = element.find("k");
+    const bool isKey = type == 2 && key != element.end();
+    action.type = type == 1 ? 1 : isKey ? 2 : 0;
+    if (isKey && !Storage::ToUint32(*key, action.key)) {
+        return false;
+    }
     const auto down = element.find("dn");
     if (down != element.end()) {
         if (!down->is_boolean()) {
@@ -77,7 +82,7 @@ bool Same(const ClickSequence& a, const ClickSequence& b) {
         const MouseAction& l = a.actions[i];
         const MouseAction& r = b.actions[i];
         if (l.type != r.type || l.x != r.x || l.y != r.y || l.delayMs != r.delayMs ||
-            l.button != r.button || l.down != r.down) {
+            l.button != r.button || l.down != r.down || l.key != r.key) {
             return false;
         }
     }

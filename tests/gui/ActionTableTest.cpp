@@ -72,6 +72,28 @@ TEST_F(ActionTableTest, RowsShowEachActionsCells) {
     EXPECT_EQ(TableRows(probe->Table()), rows);
 }
 
+// A key action has no point: the key's name, as the hotkey fields name keys, stands under X.
+TEST_F(ActionTableTest, KeyRowsShowTheKeysName) {
+    MouseAction press = Action(ActionType::Key, 0, 0, 40, MouseButton::Left, true);
+    press.key = 'Q';
+    MouseAction release = press;
+    release.down = false;
+    release.delayMs = 7;
+    MouseAction enter = press;
+    enter.key = platform::VK_RETURN;
+    MouseAction unnamed = press;
+    unnamed.key = 0xE8;
+    StoreFirstSequence({press, release, enter, unnamed});
+    Open();
+    const std::vector<std::vector<std::string>> rows = {
+        {"0", "Key Down", "Q", "", "40"},
+        {"1", "Key Up", "Q", "", "7"},
+        {"2", "Key Down", "Enter", "", "40"},
+        {"3", "Key Down", "VK_232", "", "40"},
+    };
+    EXPECT_EQ(TableRows(probe->Table()), rows);
+}
+
 TEST_F(ActionTableTest, LongRecordingIsShownWhole) {
     std::vector<MouseAction> actions(100000);
     actions.back().x = 99;

@@ -35,9 +35,9 @@ protected:
         for (std::size_t i = 0; i < stored.actions.size(); ++i) {
             std::vector<std::string> row;
             for (unsigned column = COLUMN_INDEX; column <= COLUMN_DELAY; ++column) {
-                row.push_back(
-                    ActionTableModel::CellText(stored.actions[i], static_cast<unsigned>(i), column)
-                        .utf8_string());
+                row.push_back(ActionTableModel::CellText(os, stored.actions[i],
+                                                         static_cast<unsigned>(i), column)
+                                  .utf8_string());
             }
             rows.push_back(row);
         }

@@ -116,6 +116,38 @@ TEST_F(TransportTest, RecordTwiceSavesTheRecordingAndFillsTheTable) {
     EXPECT_EQ(Stored().name, "Sequence 1");
 }
 
+// With the profile's key recording on, the keys typed into the target are recorded, but not
+// the keys of its hotkeys; with it off, no keyboard hook is installed.
+TEST_F(TransportTest, KeysAreRecordedOnlyWhenTheProfileAsksAndNeverTheHotkeys) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    EXPECT_FALSE(os.KeyboardHookInstalled());
+    ClickCommand(CMD_RECORD);
+
+    probe->GetSession().settings.recordKeys = true;
+    os.MakeForeground(kTarget);
+    ClickCommand(CMD_RECORD);
+    os.Advance(fake::Ms(20));
+    ASSERT_TRUE(os.SendKeyEvent('A', true));
+    os.Advance(fake::Ms(20));
+    ASSERT_TRUE(os.SendKeyEvent('A', false));
+    os.Advance(fake::Ms(20));
+    const std::uint32_t play = probe->Settings().hotkeyPlay.vk;
+    ASSERT_TRUE(os.SendKeyEvent(play, true));
+    ASSERT_TRUE(os.SendKeyEvent(play, false));
+    os.Advance(fake::Ms(20));
+    MouseAt(WM_LBUTTONDOWN, 7, 8);
+    ClickCommand(CMD_RECORD);
+
+    EXPECT_FALSE(os.KeyboardHookInstalled());
+    const std::vector<std::vector<std::string>> rows = {{"0", "Key Down", "A", "", "20"},
+                                                        {"1", "Key Up", "A", "", "20"},
+                                                        {"2", "Down", "7", "8", "40"}};
+    EXPECT_EQ(TableRows(probe->Table()), rows);
+    EXPECT_EQ(Stored().actions.size(), 3u);
+}
+
 TEST_F(TransportTest, StopAndRecordEndAPausedRecordingAndSaveIt) {
     for (const int endingCommand : {CMD_STOP, CMD_RECORD}) {
         SCOPED_TRACE(endingCommand);

@@ -16,6 +16,12 @@ MouseAction Action(std::int32_t type, std::int32_t x, std::int32_t y, std::int32
     return a;
 }
 
+MouseAction KeyAction(std::uint32_t vk, bool down, std::int32_t delay) {
+    MouseAction a = Action(2, 0, 0, delay, 0, down);
+    a.key = vk;
+    return a;
+}
+
 TEST(MouseActionToString, FormsOfEveryKind) {
     const struct {
         MouseAction action;
@@ -29,6 +35,8 @@ TEST(MouseActionToString, FormsOfEveryKind) {
         {Action(0, 120, 46, 16, 2, false), "Move (120,46) dt=16ms"},
         {Action(0, -2147483647 - 1, 2147483647, -5, 1, true),
          "Move (-2147483648,2147483647) dt=-5ms"},
+        {KeyAction(0x41, true, 25), "Key Down vk=65 dt=25ms"},
+        {KeyAction(0xA3, false, 0), "Key Up vk=163 dt=0ms"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.action.ToString(), c.text);

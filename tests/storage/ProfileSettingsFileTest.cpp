@@ -48,6 +48,35 @@ TEST_F(StorageTest, DefaultSettingsAreSavedByteExactAndAlwaysAlike) {
     EXPECT_FALSE(fs::exists(profilesDir / "Work" / "sequences"));
 }
 
+TEST_F(StorageTest, RecordKeysIsWrittenOnlyWhenOnAndReadsBack) {
+    ProfileSettings saved;
+    saved.recordKeys = true;
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
+    const std::string bytes = ReadBytes(SettingsFile("Work"));
+    EXPECT_NE(bytes.find("\"recordKeys\": true"), std::string::npos) << bytes;
+    ProfileSettings loaded;
+    ASSERT_TRUE(Storage::LoadProfileSettings("Work", loaded));
+    EXPECT_TRUE(loaded.recordKeys);
+
+    const struct {
+        const char* file;
+        bool loaded;
+        bool recordKeys;
+    } cases[] = {
+        {"{}", true, false},
+        {R"({"recordKeys": false})", true, false},
+        {R"({"recordKeys": true})", true, true},
+        {R"({"recordKeys": 1})", false, true},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(SettingsFile("Work"), c.file);
+        ProfileSettings settings;
+        settings.recordKeys = true;
+        EXPECT_EQ(Storage::LoadProfileSettings("Work", settings), c.loaded) << c.file;
+        EXPECT_EQ(settings.recordKeys, c.recordKeys) << c.file;
+    }
+}
+
 TEST_F(StorageTest, SettingsLoadBackUnchanged) {
     ProfileSettings saved = CallerSettings();
     saved.hotkeyPause = {platform::MOD_CONTROL | platform::MOD_SHIFT, 0xFFFFFFFF};

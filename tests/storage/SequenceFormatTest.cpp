@@ -17,6 +17,16 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 std::string DocumentText(const ClickSequence& sequence) {
     json actions = json::array();
     for (const MouseAction& a : sequence.actions) {
+        if (a.type == static_cast<std::int32_t>(ActionType::Key)) {
+            actions.push_back({{"b", 0},
+                               {"d", a.delayMs},
+                               {"dn", a.down},
+                               {"k", a.key},
+                               {"t", 2},
+                               {"x", 0},
+                               {"y", 0}});
+            continue;
+        }
         actions.push_back({{"b", a.button},
                            {"d", a.delayMs},
                            {"dn", a.down},
@@ -46,8 +56,25 @@ std::vector<MouseAction> VariedActions() {
     return actions;
 }
 
+MouseAction Key(std::uint32_t vk, bool down, std::int32_t delay) {
+    MouseAction action{2, 0, 0, delay, 0, down};
+    action.key = vk;
+    return action;
+}
+
+// Key actions among the mouse actions; the point and button a key action may carry in memory
+// are not its own.
+std::vector<MouseAction> ActionsWithKeys() {
+    std::vector<MouseAction> actions = {Key(0x41, true, 0), MouseAction{1, 5, 6, 7, 1, false},
+                                        Key(0xFFFFFFFF, false, kMax), Key(0, true, -1)};
+    actions.back().x = 12;
+    actions.back().button = 2;
+    return actions;
+}
+
 TEST(SequenceJson, TheStreamedTextIsTheDocumentsTextByteForByte) {
     const ClickSequence cases[] = {
+        {"Keys", ActionsWithKeys()},
         {"Sequence 1", {}},
         {"", {MouseAction{}}},
         {"Caf\xC3\xA9 \xE6\x97\xA5 \"q\" \\ tab\t nl\n \x01 \x7F", VariedActions()},
@@ -69,7 +96,8 @@ bool SameActions(const std::vector<MouseAction>& a, const std::vector<MouseActio
                                               [](const MouseAction& l, const MouseAction& r) {
                                                   return l.type == r.type && l.x == r.x &&
                                                          l.y == r.y && l.delayMs == r.delayMs &&
-                                                         l.button == r.button && l.down == r.down;
+                                                         l.button == r.button && l.down == r.down &&
+                                                         l.key == r.key;
                                               });
 }
 
@@ -124,6 +152,17 @@ TEST(SequenceJson, TheReaderTakesWhatAWholeDocumentWouldHold) {
          true,
          "Arg",
          {A(0, 1, 0, 0), A(0, 2, 0, 0)}},
+        {R"({"actions": [{"t": 2, "k": 65, "x": 0, "y": 0, "d": 4, "dn": false}]})",
+         true,
+         "Arg",
+         {Key(65, false, 4)}},
+        // A key action names its key; "k" on other actions means nothing.
+        {R"({"actions": [{"t": 2, "x": 1, "y": 0, "d": 4}]})", true, "Arg", {A(0, 1, 0, 4)}},
+        {R"({"actions": [{"t": 2, "k": "A", "x": 0, "y": 0, "d": 4}]})", false, "Arg", {}},
+        {R"({"actions": [{"t": 1, "k": 65, "x": 1, "y": 2, "d": 3}]})",
+         true,
+         "Arg",
+         {A(1, 1, 2, 3)}},
         {R"({"actions": [{"x": 1e300, "y": -1e300, "d": 1.5e9, "t": 1.7}]})",
          true,
          "Arg",
@@ -165,6 +204,35 @@ TEST(SequenceJson, WhatTheWriterWritesReadsBack) {
         action.type = action.type == 1 ? 1 : 0;
     }
     EXPECT_TRUE(SameActions(loaded.actions, expected));
+}
+
+TEST(SequenceJson, KeyActionsReadBackWithTheirKeyAndWithoutAPoint) {
+    std::istringstream in(StreamedText({"Keys", ActionsWithKeys()}));
+    ClickSequence loaded;
+    ASSERT_TRUE(Storage::ReadSequenceJson(in, "Arg", loaded));
+    std::vector<MouseAction> expected = ActionsWithKeys();
+    expected.back().x = 0;
+    expected.back().button = 0;
+    EXPECT_TRUE(SameActions(loaded.actions, expected));
+}
+
+// Files without key actions are written exactly as before key actions existed.
+TEST(SequenceJson, AMouseOnlyFileHasNoKeyMember) {
+    MouseAction click{1, 3, 4, 5, 0, true};
+    click.key = 0x41; // not a key action: the code is not written
+    EXPECT_EQ(StreamedText({"M", {click}}), "{\n"
+                                            "    \"actions\": [\n"
+                                            "        {\n"
+                                            "            \"b\": 0,\n"
+                                            "            \"d\": 5,\n"
+                                            "            \"dn\": true,\n"
+                                            "            \"t\": 1,\n"
+                                            "            \"x\": 3,\n"
+                                            "            \"y\": 4\n"
+                                            "        }\n"
+                                            "    ],\n"
+                                            "    \"name\": \"M\"\n"
+                                            "}");
 }
 
 } // namespace

@@ -26,6 +26,11 @@ bool IsLogged(UINT message) {
     return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_HOTKEY;
 }
 
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP;
+}
+
 } // namespace
 
 TestWindow::TestWindow(const std::wstring& title, int x, int y, int clientWidth, int clientHeight) {
@@ -71,6 +76,9 @@ LRESULT CALLBACK TestWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     auto* self = reinterpret_cast<TestWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self && IsLogged(message)) {
         self->log.push_back({message, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}});
+    }
+    if (self && IsKeyMessage(message)) {
+        self->keyLog.push_back({message, wParam, {}, lParam});
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -14,10 +14,11 @@ struct Received {
     UINT message = 0;
     WPARAM wParam = 0;
     POINT client{};
+    LPARAM lParam = 0;
 };
 
 // A visible top-level window of the test at a known place, logging the mouse and hotkey
-// messages it receives.
+// messages it receives, and apart from them its key messages.
 class TestWindow {
 public:
     TestWindow(const std::wstring& title, int x, int y, int clientWidth, int clientHeight);
@@ -28,6 +29,7 @@ public:
     HWND Handle() const { return hwnd; }
     platform::WindowHandle Seam() const { return platform::win32::ToHandle(hwnd); }
     const std::vector<Received>& Log() const { return log; }
+    const std::vector<Received>& KeyLog() const { return keyLog; }
     bool Saw(UINT message) const;
     POINT ToScreen(POINT client) const;
 
@@ -36,6 +38,7 @@ private:
 
     HWND hwnd = nullptr;
     std::vector<Received> log;
+    std::vector<Received> keyLog;
 };
 
 // Dispatches this thread's messages until `done` holds or the time is up; returns `done()`.

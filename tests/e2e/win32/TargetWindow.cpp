@@ -1,8 +1,9 @@
-// A plain Win32 window that logs every mouse message it receives, one line each, flushed, in
-// the same format as the X11 target fixture:
+// A plain Win32 window that logs every mouse and key message it receives, one line each,
+// flushed, in the same format as the X11 target fixture:
 //   ready <window handle>
 //   press|release <button: 1 left, 2 middle, 3 right> <client x> <client y> <ms>
 //   motion 0 <client x> <client y> <ms>
+//   keypress|keyrelease <virtual-key code> 0 0 <ms>
 // ms is the message's time stamp (GetMessageTime, tick-count milliseconds): when the system
 // took the input in, which is what a recorder or a player controls. The time this window gets
 // round to the message lags it by tens of ms on a loaded machine.
@@ -27,7 +28,26 @@ constexpr MouseMessage kMouseMessages[] = {
     {WM_RBUTTONUP, "release", 3},
 };
 
+const char* KeyMessageName(UINT message) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return "keypress";
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return "keyrelease";
+    default:
+        return nullptr;
+    }
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const char* what = KeyMessageName(message)) {
+        std::printf("%s %u 0 0 %lu\n", what, static_cast<unsigned>(wParam),
+                    static_cast<unsigned long>(GetMessageTime()));
+        std::fflush(stdout);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     for (const MouseMessage& m : kMouseMessages) {
         if (m.message == message) {
             std::printf("%s %u %d %d %lu\n", m.what, m.button, GET_X_LPARAM(lParam),

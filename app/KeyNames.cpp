@@ -1,0 +1,36 @@
+#include "app/KeyNames.h"
+
+namespace {
+
+struct FixedKeyName {
+    std::uint32_t vk;
+    const char* name;
+};
+
+constexpr FixedKeyName kFixedKeyNames[] = {
+    {platform::VK_RETURN, "Enter"},
+    {platform::VK_ESCAPE, "Esc"},
+    {platform::VK_SPACE, "Space"},
+};
+
+} // namespace
+
+wxString KeyName(platform::Services& os, std::uint32_t vk) {
+    for (const FixedKeyName& fixed : kFixedKeyNames) {
+        if (vk == fixed.vk) {
+            return fixed.name;
+        }
+    }
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) {
+        return wxString::Format("%c", static_cast<int>(vk));
+    }
+    if (vk >= platform::VK_F1 && vk <= platform::VK_F24) {
+        return wxString::Format("F%d", static_cast<int>(vk) - 111);
+    }
+    const std::uint32_t scanCode = os.MapVirtualKey(vk, platform::MAPVK_VK_TO_VSC);
+    const std::string name = os.GetKeyNameText(static_cast<std::int32_t>(scanCode << 16));
+    if (name.empty()) {
+        return wxString::Format("VK_%u", vk);
+    }
+    return wxString::FromUTF8(name);
+}

@@ -1,0 +1,147 @@
+// Keys on the X11 backend: the keyboard hook sees XTEST keys from another connection in order
+// with the mouse, the recorder turns them into key actions, and the player's keys reach another
+// program's window.
+
+// gtest before the X headers: Xlib defines None as a macro.
+#include <gtest/gtest.h>
+
+#include "X11TestSupport.h"
+#include "capture/Recorder.h"
+#include "playback/Player.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace x11test;
+using namespace platform;
+
+struct Seen {
+    std::uint32_t message;
+    std::uint32_t vk;
+    std::uint32_t flags;
+};
+std::vector<Seen> seen;
+
+std::intptr_t CollectKey(int code, std::uintptr_t wParam, std::intptr_t lParam) {
+    const auto& info = *reinterpret_cast<const KeyHookInfo*>(lParam);
+    seen.push_back({static_cast<std::uint32_t>(wParam), info.vkCode, info.flags});
+    return System().CallNextHook(code, wParam, lParam);
+}
+
+std::intptr_t CollectButton(int code, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (wParam != WM_MOUSEMOVE) {
+        seen.push_back({static_cast<std::uint32_t>(wParam), 0, 0});
+    }
+    return System().CallNextHook(code, wParam, lParam);
+}
+
+TEST(KeyboardHook, SeesKeysInOrderWithTheMouseAsVirtualKeys) {
+    TestWindow window{{200, 150, 600, 450}, "Key hook target"};
+    seen.clear();
+    FakeMotion(300, 300);
+    const HookHandle keys = System().InstallKeyboardHook(CollectKey);
+    const HookHandle mouse = System().InstallMouseHook(CollectButton);
+    ASSERT_NE(keys, 0u);
+    ASSERT_NE(mouse, 0u);
+
+    FakeKey(XK_Shift_R, true);
+    FakeKey(XK_a, true);
+    FakeButton(1, true);
+    FakeButton(1, false);
+    FakeKey(XK_a, false);
+    FakeKey(XK_Shift_R, false);
+    FakeKey(XK_Left, true);
+    FakeKey(XK_Left, false);
+    PumpUntil([&] { return seen.size() >= 8; });
+    PumpFor(30ms);
+    EXPECT_TRUE(System().RemoveKeyboardHook(keys));
+    EXPECT_TRUE(System().RemoveMouseHook(mouse));
+
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {
+        {WM_KEYDOWN, VK_RSHIFT}, {WM_KEYDOWN, 'A'},     {WM_LBUTTONDOWN, 0},   {WM_LBUTTONUP, 0},
+        {WM_KEYUP, 'A'},         {WM_KEYUP, VK_RSHIFT}, {WM_KEYDOWN, VK_LEFT}, {WM_KEYUP, VK_LEFT},
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> got;
+    for (const Seen& s : seen) {
+        got.emplace_back(s.message, s.vk);
+        EXPECT_EQ(s.flags & LLKHF_UP, s.message == WM_KEYUP ? LLKHF_UP : 0u);
+    }
+    EXPECT_EQ(got, expected);
+}
+
+std::vector<unsigned long> Keysyms(const TargetProcess& target, const std::string& what) {
+    std::vector<unsigned long> keysyms;
+    for (const TargetProcess::Logged& event : target.Events(what)) {
+        keysyms.push_back(event.button);
+    }
+    return keysyms;
+}
+
+TEST(Recording, KeysTypedIntoTheFocusedTargetBecomeKeyActionsWithoutTheHotkeys) {
+    TargetProcess target({150, 120, 550, 420}, "Key recording");
+    ASSERT_TRUE(System().SetForegroundWindow(target.Id()));
+    ASSERT_TRUE(PumpUntil([&] { return System().GetForegroundWindow() == target.Id(); }));
+    ProfileSettings settings;
+    settings.recordKeys = true;
+    settings.hotkeyStop = {MOD_CONTROL, VK_F1 + 9}; // Ctrl+F10
+
+    Recorder recorder(System());
+    ASSERT_TRUE(recorder.StartRecord(target.Id(), KeyRecordingOf(settings)));
+    const Clock::time_point start = System().Now();
+    PumpFor(40ms);
+    const Clock::time_point firstSent = System().Now();
+    for (KeySym keysym : {XK_h, XK_i, XK_Return}) {
+        FakeKey(keysym, true);
+        FakeKey(keysym, false);
+    }
+    FakeKey(XK_Control_L, true);
+    FakeKey(XK_F10, true);
+    FakeKey(XK_F10, false);
+    FakeKey(XK_Control_L, false);
+    ASSERT_TRUE(PumpUntil([&] { return Keysyms(target, "keyrelease").size() >= 5; }));
+    PumpFor(50ms);
+    recorder.Stop();
+
+    std::vector<std::string> actions;
+    for (const MouseAction& action : recorder.actions) {
+        const std::string text = action.ToString();
+        actions.push_back(text.substr(0, text.find(" dt=")));
+    }
+    const std::vector<std::string> expected = {"Key Down vk=72", "Key Up vk=72",   "Key Down vk=73",
+                                               "Key Up vk=73",   "Key Down vk=13", "Key Up vk=13"};
+    EXPECT_EQ(actions, expected);
+    ASSERT_FALSE(recorder.actions.empty());
+    const double firstDelay = std::chrono::duration<double, std::milli>(firstSent - start).count();
+    EXPECT_NEAR(recorder.actions[0].delayMs, firstDelay, 10.0);
+}
+
+MouseAction Key(std::uint32_t vk, bool down, int delayMs) {
+    MouseAction action;
+    action.type = static_cast<int>(ActionType::Key);
+    action.key = vk;
+    action.down = down;
+    action.delayMs = delayMs;
+    return action;
+}
+
+TEST(Playback, KeysReachTheTargetAndKeysLeftHeldAreReleased) {
+    TargetProcess target({100, 100, 500, 400}, "Key playback target");
+    ClickSequence sequence;
+    sequence.name = "keys";
+    sequence.actions = {Key(VK_LSHIFT, true, 0),   Key('K', true, 20),       Key('K', false, 20),
+                        Key(VK_LSHIFT, false, 20), Key(VK_DELETE, true, 20), Key('7', true, 20)};
+
+    Player player(System());
+    ASSERT_TRUE(player.Start(target.Id(), sequence, {}));
+    ASSERT_TRUE(PumpUntil([&] { return !player.IsPlaying(); }, 5000ms));
+    player.Stop();
+    PumpUntil([&] { return Keysyms(target, "keyrelease").size() >= 4; }, 2000ms);
+
+    const std::vector<unsigned long> pressed = {XK_Shift_L, XK_k, XK_Delete, XK_7};
+    EXPECT_EQ(Keysyms(target, "keypress"), pressed);
+    const std::vector<unsigned long> released = {XK_k, XK_Shift_L, XK_Delete, XK_7};
+    EXPECT_EQ(Keysyms(target, "keyrelease"), released);
+}
+
+} // namespace
