@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,17 @@ struct MouseAction {
     std::string ToString() const;
 };
 
+// The window a sequence was recorded over, as a later start can look for it again: the base
+// name of its process's executable and its title at the time.
+struct RememberedTarget {
+    std::string exe;
+    std::string title;
+};
+
 struct ClickSequence {
     std::string name;
     std::vector<MouseAction> actions;
+    std::optional<RememberedTarget> target{};
 
     void Clear() { actions.clear(); }
 };
@@ -43,6 +52,8 @@ struct HotkeySpec {
 
 struct ProfileSettings {
     bool loop = false;
+    double speed = 1.0;      // delays are divided by it
+    std::int32_t repeat = 1; // passes with looping off
     HotkeySpec hotkeyRecord{0, 0};
     HotkeySpec hotkeyPlay{0, 0x78};
     HotkeySpec hotkeyPause{0, 0};

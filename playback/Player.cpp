@@ -29,8 +29,14 @@ Player::~Player() {
 }
 
 bool Player::Start(platform::WindowHandle window, const ClickSequence& sequence, bool loop) {
+    return Start(window, sequence, PlaybackOptions{loop, 1.0, 1});
+}
+
+bool Player::Start(platform::WindowHandle window, const ClickSequence& sequence,
+                   const PlaybackOptions& options) {
     // An empty looping pass would spin without ever waiting.
-    if (window == 0 || !os.IsWindow(window) || playing.load() || sequence.actions.empty()) {
+    if (window == 0 || !os.IsWindow(window) || playing.load() || sequence.actions.empty() ||
+        !(options.speed > 0)) {
         return false;
     }
     if (thread.joinable()) {
@@ -39,7 +45,9 @@ bool Player::Start(platform::WindowHandle window, const ClickSequence& sequence,
     stopRequested.store(false);
     paused.store(false);
     playing.store(true);
-    looping.store(loop);
+    looping.store(options.loop);
+    speed = options.speed;
+    repeat = options.repeat;
     try {
         thread = std::thread(&Player::ThreadMain, this, window, sequence);
     } catch (const std::system_error&) {
@@ -140,13 +148,14 @@ void Player::AwaitActivation(platform::WindowHandle window) {
 
 PlaybackEnd Player::Play(platform::WindowHandle window, const ClickSequence& sequence,
                          HeldButtons& held) {
+    std::int32_t pass = 1;
     do {
         for (const MouseAction& action : sequence.actions) {
             if (const std::optional<PlaybackEnd> end = PlayAction(window, action, held)) {
                 return *end;
             }
         }
-    } while (looping.load() && !stopRequested.load());
+    } while ((looping.load() || pass++ < repeat) && !stopRequested.load());
     return stopRequested.load() ? PlaybackEnd::Stopped : PlaybackEnd::Completed;
 }
 
@@ -156,7 +165,9 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
                                               const MouseAction& action, HeldButtons& held) {
     // Delays count from when the previous action was due, not from when its input was done, so
     // slow input calls or a late wake-up do not stretch the following gaps.
-    platform::Clock::time_point deadline = due + std::chrono::milliseconds(action.delayMs);
+    platform::Clock::time_point deadline =
+        due + std::chrono::duration_cast<platform::Clock::duration>(
+                  std::chrono::duration<double, std::milli>(action.delayMs / speed));
     std::optional<PlacedInput> input;
     for (;;) {
         if (stopRequested.load()) {

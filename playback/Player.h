@@ -14,6 +14,14 @@
 #include <optional>
 #include <thread>
 
+// How a playback runs: with looping on it repeats until stopped, otherwise it plays `repeat`
+// passes. Every delay is divided by `speed`, which must be above zero.
+struct PlaybackOptions {
+    bool loop = false;
+    double speed = 1.0;
+    std::int32_t repeat = 1;
+};
+
 // Why a playback ended.
 enum class PlaybackEnd {
     Completed,    // the last pass ended without looping
@@ -36,6 +44,9 @@ public:
 
     // Refuses a null or closed window, an empty sequence and a second start while playing.
     bool Start(platform::WindowHandle window, const ClickSequence& sequence, bool loop);
+    // Also refuses a speed not above zero.
+    bool Start(platform::WindowHandle window, const ClickSequence& sequence,
+               const PlaybackOptions& options);
     // Asks the playback to end without waiting for it: the thread wakes at once.
     void RequestStop();
     // RequestStop, then waits for the thread to end.
@@ -79,6 +90,9 @@ private:
     std::atomic<bool> playing{false};
     std::atomic<bool> paused{false};
     std::atomic<bool> looping{false};
+    // Set before the playback thread starts.
+    double speed = 1.0;
+    std::int32_t repeat = 1;
     std::thread thread;
     FinishCallback onFinished;
     // The playback thread's waiter, present while the thread runs; the GUI thread wakes it.

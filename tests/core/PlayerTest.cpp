@@ -31,9 +31,12 @@ struct Playback {
 
     // Plays the actions to their end; the virtual time at which the playback thread finished.
     Ms Run(std::vector<MouseAction> actions, bool loop = false) {
+        return Run(std::move(actions), PlaybackOptions{loop, 1.0, 1});
+    }
+    Ms Run(std::vector<MouseAction> actions, const PlaybackOptions& options) {
         ended = std::promise<void>();
         std::future<void> done = ended.get_future();
-        if (!player.Start(kTarget, ClickSequence{"Sequence 1", std::move(actions)}, loop)) {
+        if (!player.Start(kTarget, ClickSequence{"Sequence 1", std::move(actions)}, options)) {
             ADD_FAILURE() << "the playback did not start";
             return Ms(kNever);
         }
@@ -184,6 +187,27 @@ TEST(Player, LoopsFromTheFirstActionUntilLoopingIsSwitchedOffOrStopped) {
         EXPECT_EQ(p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20)}, true), Ms(c.endedAt));
         EXPECT_EQ(p.InputTimes(), Times(c.inputs));
     }
+}
+
+TEST(Player, PlaysTheRepeatedPassesAtTheGivenSpeed) {
+    // Two moves with delays of 10 and 20 ms.
+    const struct {
+        PlaybackOptions options;
+        std::initializer_list<int> inputs;
+    } cases[] = {
+        {{false, 1.0, 2}, {10, 30, 40, 60}},
+        {{false, 2.0, 3}, {5, 15, 20, 30, 35, 45}},
+        {{false, 0.25, 1}, {40, 120}},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        EXPECT_EQ(p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20)}, c.options),
+                  Times(c.inputs).back());
+        EXPECT_EQ(p.InputTimes(), Times(c.inputs));
+        EXPECT_EQ(p.endedBy, PlaybackEnd::Completed);
+    }
+    Playback p;
+    EXPECT_FALSE(p.player.Start(kTarget, {"S", {MoveAction(1, 1, 10)}}, {false, 0.0, 1}));
 }
 
 TEST(Player, StopEndsAtOnceAndReleasesTheButtonsItPressed) {
