@@ -67,5 +67,5 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table) {
 }
 
 void MainFrame::RefreshTable() {
-    actionModel->Show(sequence.actions);
+    actionModel->Show(session.sequence.actions);
 }

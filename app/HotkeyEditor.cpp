@@ -122,10 +122,10 @@ void MainFrame::UpdateHotkeyDisplay() {
     };
     for (int slot = CMD_RECORD; slot <= CMD_LOOP; ++slot) {
         wxTextCtrl* field = this->*fields[slot - CMD_RECORD];
-        field->ChangeValue(HotkeyText(slot, settings.Hotkey(slot)));
+        field->ChangeValue(HotkeyText(slot, session.settings.Hotkey(slot)));
     }
-    loopToggle->SetValue(settings.loop);
-    loopStatusLabel->SetLabel(settings.loop ? "Loop: Active" : "Loop: Inactive");
+    loopToggle->SetValue(session.settings.loop);
+    loopStatusLabel->SetLabel(session.settings.loop ? "Loop: Active" : "Loop: Inactive");
 }
 
 void MainFrame::OnSetHotkey(wxCommandEvent& event) {
@@ -149,20 +149,14 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    settings.Hotkey(capturingSlot) = HotkeySpec{ModifierFlags(event), *vk};
-    Storage::SaveProfileSettings(currentProfile, settings);
-    hotkeys.Apply(settings);
-    capturingSlot = 0;
+    const int slot = std::exchange(capturingSlot, 0);
+    session.SetHotkey(slot, HotkeySpec{ModifierFlags(event), *vk});
     UpdateHotkeyDisplay();
 }
 
 void MainFrame::OnClearHotkey(wxCommandEvent& event) {
     const int slot = event.GetId() - HOTKEY_CLEAR_ID_BASE;
-    if (slot >= CMD_RECORD && slot <= CMD_LOOP) {
-        settings.Hotkey(slot) = HotkeySpec{};
-    }
-    Storage::SaveProfileSettings(currentProfile, settings);
     capturingSlot = 0;
+    session.SetHotkey(slot, HotkeySpec{});
     UpdateHotkeyDisplay();
-    hotkeys.Apply(settings);
 }

@@ -26,16 +26,16 @@ struct MainFrame::Snapshot {
 MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea)
     : wxFrame(nullptr, wxID_ANY, Version::kProgramName, wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX)),
-      os(os), dialogs(dialogs), workArea(std::move(workArea)), recorder(os),
-      player(os, [this](std::function<void()> call) { CallAfter(std::move(call)); }), hotkeys(os) {
+      os(os), dialogs(dialogs), workArea(std::move(workArea)),
+      session(os, [this](std::function<void()> call) { CallAfter(std::move(call)); }) {
     SetIcons(ProgramIcons());
-    player.SetOnFinished([this](PlaybackEnd end) { OnPlaybackEnded(end); });
+    session.player.SetOnFinished([this](PlaybackEnd end) { OnPlaybackEnded(end); });
     InitUI();
     BindEvents();
-    hotkeys.Install(NativeWindowHandle(*this));
+    session.hotkeys.Install(NativeWindowHandle(*this));
     os.SetHotkeyReceiver([this](platform::WindowHandle, int id) { RouteHotkey(id); });
     LoadStartupState();
-    hotkeys.Apply(settings);
+    session.hotkeys.Apply(session.settings);
     // Sized once the selectors hold their names, which decide the left column's width.
     FitToDisplay();
 }
@@ -46,15 +46,7 @@ MainFrame::~MainFrame() {
 }
 
 void MainFrame::LoadStartupState() {
-    Attempt([this] {
-        if (!Storage::LoadGlobalConfig(currentProfile, currentSequenceName)) {
-            Storage::CreateProfile(Storage::kDefaultProfile);
-            currentProfile = Storage::kDefaultProfile;
-        }
-        Storage::EnsureProfileExists(currentProfile);
-        Storage::LoadProfileSettings(currentProfile, settings);
-        Storage::LoadSequence(currentProfile, currentSequenceName, sequence);
-    });
+    Attempt([this] { session.LoadStartup(); });
     Attempt([this] {
         RefreshProfiles();
         RefreshSequences();
@@ -131,7 +123,7 @@ MainFrame::AfterRecording(void (MainFrame::*handler)(wxCommandEvent&)) {
 
 bool MainFrame::EndRecordingBeforeChange() {
     // A recording whose save failed stays in memory; going on would replace it.
-    return !IsRecordingInProgress() || EndRecording();
+    return !session.IsRecording() || EndRecording();
 }
 
 bool MainFrame::Attempt(const std::function<void()>& step) {
@@ -147,26 +139,27 @@ bool MainFrame::Attempt(const std::function<void()>& step) {
 }
 
 MainFrame::Snapshot MainFrame::TakeSnapshot() const {
-    return Snapshot{currentProfile, currentSequenceName,           settings,
-                    sequence,       SelectorNames(*profileChoice), SelectorNames(*sequenceChoice)};
+    return Snapshot{
+        session.profile,  session.sequenceName,          session.settings,
+        session.sequence, SelectorNames(*profileChoice), SelectorNames(*sequenceChoice)};
 }
 
 void MainFrame::SelectCurrentEntries() {
-    SelectName(*profileChoice, currentProfile);
-    SelectName(*sequenceChoice, currentSequenceName);
+    SelectName(*profileChoice, session.profile);
+    SelectName(*sequenceChoice, session.sequenceName);
 }
 
 void MainFrame::Restore(const Snapshot& snapshot) {
-    currentProfile = snapshot.profile;
-    currentSequenceName = snapshot.sequenceName;
-    settings = snapshot.settings;
-    sequence = snapshot.sequence;
+    session.profile = snapshot.profile;
+    session.sequenceName = snapshot.sequenceName;
+    session.settings = snapshot.settings;
+    session.sequence = snapshot.sequence;
     // The user's selection may be what failed, so the current names are selected again.
-    FillSelector(*profileChoice, snapshot.profiles, currentProfile);
-    FillSelector(*sequenceChoice, snapshot.sequences, currentSequenceName);
+    FillSelector(*profileChoice, snapshot.profiles, session.profile);
+    FillSelector(*sequenceChoice, snapshot.sequences, session.sequenceName);
     RefreshTable();
     UpdateHotkeyDisplay();
-    hotkeys.Apply(settings);
+    session.hotkeys.Apply(session.settings);
 }
 
 void MainFrame::ReportError(const std::exception& error) {

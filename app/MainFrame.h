@@ -1,15 +1,10 @@
 #pragma once
 
-// The main window: the current profile and sequence, the recorder, the player, the hotkeys and
-// the controls that drive them.
+// The main window: the controls that show and drive a session.
 
 #include "app/ModalDialogs.h"
-#include "capture/Recorder.h"
-#include "hotkeys/Hotkeys.h"
-#include "model/Models.h"
 #include "platform/Platform.h"
-#include "playback/Player.h"
-#include "storage/Storage.h"
+#include "session/Session.h"
 
 #include <wx/frame.h>
 
@@ -66,13 +61,12 @@ private:
     void OnPick(wxCommandEvent& event);
     void OnPicked(platform::WindowHandle window);
     void OnPlaybackEnded(PlaybackEnd end);
-    bool IsRecordingInProgress() const;
+    // Ends the recording in progress and tells when it could not be saved.
     bool EndRecording();
     // Ends a recording in progress before a change of what is current, so that it is kept in
     // the sequence it was made for; false when it could not be saved and the change must not
     // go ahead.
     bool EndRecordingBeforeChange();
-    bool CanPlay() const;
 
     // Action table.
     void RefreshTable();
@@ -122,14 +116,7 @@ private:
     WorkArea workArea;
     int fittedHeight = 0;
 
-    std::string currentProfile = Storage::kDefaultProfile;
-    std::string currentSequenceName = Storage::kFirstSequence;
-    ProfileSettings settings;
-    ClickSequence sequence;
-    platform::WindowHandle targetWindow = 0;
-    Recorder recorder;
-    Player player;
-    Hotkeys hotkeys;
+    Session session;
     int capturingSlot = 0;
 
     wxScrolledWindow* leftPane = nullptr;

@@ -22,25 +22,18 @@ bool SequenceFileTaken(const std::string& profile, const std::string& name) {
 } // namespace
 
 void MainFrame::RefreshProfiles() {
-    FillSelector(*profileChoice, Storage::ListProfiles(), currentProfile);
+    FillSelector(*profileChoice, Storage::ListProfiles(), session.profile);
 }
 
 void MainFrame::RefreshSequences() {
-    FillSelector(*sequenceChoice, Storage::ListSequences(currentProfile), currentSequenceName);
+    FillSelector(*sequenceChoice, Storage::ListSequences(session.profile), session.sequenceName);
 }
 
 void MainFrame::OnProfileChange(wxCommandEvent&) {
-    currentProfile = SelectedName(*profileChoice);
-    Storage::EnsureProfileExists(currentProfile);
-    Storage::LoadProfileSettings(currentProfile, settings);
-    const std::vector<std::string> sequences = Storage::ListSequences(currentProfile);
-    currentSequenceName = sequences.empty() ? Storage::kFirstSequence : sequences.front();
-    Storage::LoadSequence(currentProfile, currentSequenceName, sequence);
+    session.OpenProfile(SelectedName(*profileChoice));
     RefreshSequences();
     RefreshTable();
     UpdateHotkeyDisplay();
-    hotkeys.Apply(settings);
-    Storage::SaveGlobalConfig(currentProfile, currentSequenceName);
 }
 
 void MainFrame::OnProfileNew(wxCommandEvent&) {
@@ -58,12 +51,12 @@ void MainFrame::OnProfileNew(wxCommandEvent&) {
 
 void MainFrame::OnProfileRename(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Enter new name:", "Rename Profile", currentProfile);
+        AskName("Enter new name:", "Rename Profile", session.profile);
     if (!name || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(currentProfile) ||
-        !Storage::RenameProfile(currentProfile, *name)) {
+    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.profile) ||
+        !Storage::RenameProfile(session.profile, *name)) {
         dialogs.ShowMessage("Failed to rename.", "Message");
         return;
     }
@@ -74,7 +67,7 @@ void MainFrame::OnProfileDelete(wxCommandEvent&) {
     if (!dialogs.Confirm("Delete profile?") || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!Storage::IsUsableName(currentProfile) || !Storage::DeleteProfile(currentProfile)) {
+    if (!Storage::IsUsableName(session.profile) || !Storage::DeleteProfile(session.profile)) {
         return;
     }
     const std::vector<std::string> remaining = Storage::ListProfiles();
@@ -85,10 +78,8 @@ void MainFrame::OnProfileDelete(wxCommandEvent&) {
 }
 
 void MainFrame::OnSeqChange(wxCommandEvent&) {
-    currentSequenceName = SelectedName(*sequenceChoice);
-    Storage::LoadSequence(currentProfile, currentSequenceName, sequence);
+    session.OpenSequence(SelectedName(*sequenceChoice));
     RefreshTable();
-    Storage::SaveGlobalConfig(currentProfile, currentSequenceName);
 }
 
 void MainFrame::OnSeqNew(wxCommandEvent&) {
@@ -99,12 +90,12 @@ void MainFrame::OnSeqNew(wxCommandEvent&) {
     }
     ClickSequence fresh;
     fresh.name = *name;
-    if (!Storage::IsUsableName(*name) || SequenceFileTaken(currentProfile, *name)) {
+    if (!Storage::IsUsableName(*name) || SequenceFileTaken(session.profile, *name)) {
         dialogs.ShowMessage("Invalid name.", "Message");
         return;
     }
-    if (!Storage::SaveSequence(currentProfile, fresh)) {
-        if (!SequenceFileTaken(currentProfile, *name)) {
+    if (!Storage::SaveSequence(session.profile, fresh)) {
+        if (!SequenceFileTaken(session.profile, *name)) {
             dialogs.ShowMessage("Invalid name.", "Message");
             return;
         }
@@ -117,12 +108,12 @@ void MainFrame::OnSeqNew(wxCommandEvent&) {
 
 void MainFrame::OnSeqRename(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Rename sequence:", "Rename", currentSequenceName);
+        AskName("Rename sequence:", "Rename", session.sequenceName);
     if (!name || !EndRecordingBeforeChange()) {
         return;
     }
-    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(currentSequenceName) ||
-        !Storage::RenameSequence(currentProfile, currentSequenceName, *name)) {
+    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.sequenceName) ||
+        !Storage::RenameSequence(session.profile, session.sequenceName, *name)) {
         return;
     }
     MakeSequenceCurrent(Storage::Sanitize(*name));
@@ -132,28 +123,28 @@ void MainFrame::OnSeqDelete(wxCommandEvent&) {
     if (!dialogs.Confirm("Delete sequence?") || !EndRecordingBeforeChange()) {
         return;
     }
-    if (Storage::IsUsableName(currentSequenceName)) {
-        Storage::DeleteSequence(currentProfile, currentSequenceName);
+    if (Storage::IsUsableName(session.sequenceName)) {
+        Storage::DeleteSequence(session.profile, session.sequenceName);
     }
-    const std::vector<std::string> remaining = Storage::ListSequences(currentProfile);
+    const std::vector<std::string> remaining = Storage::ListSequences(session.profile);
     if (remaining.empty()) {
         ClickSequence first;
         first.name = Storage::kFirstSequence;
-        Storage::SaveSequence(currentProfile, first);
+        Storage::SaveSequence(session.profile, first);
     }
     MakeSequenceCurrent(remaining.empty() ? Storage::kFirstSequence : remaining.front());
 }
 
 // Storage lists the sanitised names, so a name is made current by the form it is stored under.
 void MainFrame::MakeProfileCurrent(const std::string& name) {
-    currentProfile = name;
+    session.profile = name;
     RefreshProfiles();
     wxCommandEvent none;
     OnProfileChange(none);
 }
 
 void MainFrame::MakeSequenceCurrent(const std::string& name) {
-    currentSequenceName = name;
+    session.sequenceName = name;
     RefreshSequences();
     wxCommandEvent none;
     OnSeqChange(none);

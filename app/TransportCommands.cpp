@@ -3,61 +3,39 @@
 #include "app/NativeWindow.h"
 #include "app/TargetName.h"
 #include "capture/TargetWindow.h"
-#include "storage/Storage.h"
 
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
-#include <utility>
-
 void MainFrame::OnRecord(wxCommandEvent&) {
-    if (targetWindow == 0) {
+    if (session.target == 0) {
         dialogs.ShowMessage("Please pick a target window first.", "No Target");
         return;
     }
-    if (IsRecordingInProgress()) {
+    if (session.IsRecording()) {
         EndRecording();
         return;
     }
-    sequence.Clear();
-    recorder.StartRecord(targetWindow);
+    session.StartRecording();
 }
 
 void MainFrame::OnPlay(wxCommandEvent&) {
-    if (CanPlay()) {
-        player.Start(targetWindow, sequence, settings.loop);
-    }
+    session.Play();
 }
 
 void MainFrame::OnPause(wxCommandEvent&) {
-    if (recorder.mode == RecorderMode::Recording) {
-        recorder.Pause();
-    } else if (recorder.mode == RecorderMode::Paused) {
-        recorder.Resume();
-    } else if (player.IsPlaying()) {
-        if (player.IsPaused()) {
-            player.Resume();
-        } else {
-            player.Pause();
-        }
-    }
+    session.TogglePause();
 }
 
 void MainFrame::OnStop(wxCommandEvent&) {
-    player.Stop();
-    if (IsRecordingInProgress()) {
+    session.Stop();
+    if (session.IsRecording()) {
         EndRecording();
     }
 }
 
 void MainFrame::OnRestart(wxCommandEvent&) {
-    if (recorder.mode == RecorderMode::Recording) {
-        return;
-    }
-    player.Stop();
-    if (CanPlay()) {
-        player.Start(targetWindow, sequence, settings.loop);
-    }
+    session.Restart();
 }
 
 void MainFrame::OnLoopToggle(wxCommandEvent& event) {
@@ -65,21 +43,18 @@ void MainFrame::OnLoopToggle(wxCommandEvent& event) {
     if (event.GetEventObject() == this) {
         loopToggle->SetValue(!loopToggle->GetValue());
     }
-    settings.loop = loopToggle->GetValue();
-    loopStatusLabel->SetLabel(settings.loop ? "Loop: Active" : "Loop: Inactive");
-    Storage::SaveProfileSettings(currentProfile, settings);
-    if (player.IsPlaying()) {
-        player.SetLoop(settings.loop);
-    }
+    const bool loop = loopToggle->GetValue();
+    loopStatusLabel->SetLabel(loop ? "Loop: Active" : "Loop: Inactive");
+    session.SetLoop(loop);
 }
 
 void MainFrame::OnPick(wxCommandEvent&) {
-    recorder.StartPick(NativeWindowHandle(*this),
-                       [this](platform::WindowHandle window) { OnPicked(window); });
+    session.recorder.StartPick(NativeWindowHandle(*this),
+                               [this](platform::WindowHandle window) { OnPicked(window); });
 }
 
 void MainFrame::OnPicked(platform::WindowHandle window) {
-    targetWindow = window;
+    session.target = window;
     std::string name = TargetWindow::GetProcessName(os, window);
     if (name.empty()) {
         name = TargetWindow::GetTitle(os, window);
@@ -96,17 +71,11 @@ void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
     }
 }
 
-bool MainFrame::IsRecordingInProgress() const {
-    return recorder.mode == RecorderMode::Recording || recorder.mode == RecorderMode::Paused;
-}
-
 bool MainFrame::EndRecording() {
-    recorder.Stop();
-    sequence.actions = std::exchange(recorder.actions, {});
     // A recording that could not be saved stays in memory and in the table.
     bool saved = false;
     try {
-        saved = Storage::SaveSequence(currentProfile, sequence);
+        saved = session.EndRecording();
         if (!saved) {
             dialogs.ShowMessage("The recording could not be saved.", "Error");
         }
@@ -115,8 +84,4 @@ bool MainFrame::EndRecording() {
     }
     RefreshTable();
     return saved;
-}
-
-bool MainFrame::CanPlay() const {
-    return targetWindow != 0 && !sequence.actions.empty();
 }

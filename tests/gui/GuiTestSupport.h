@@ -74,13 +74,14 @@ private:
 struct MainFrameProbe {
     MainFrame& frame;
 
-    const std::string& Profile() const { return frame.currentProfile; }
-    const std::string& SequenceName() const { return frame.currentSequenceName; }
-    const ProfileSettings& Settings() const { return frame.settings; }
-    const ClickSequence& Sequence() const { return frame.sequence; }
-    platform::WindowHandle Target() const { return frame.targetWindow; }
-    const Recorder& GetRecorder() const { return frame.recorder; }
-    const Player& GetPlayer() const { return frame.player; }
+    Session& GetSession() const { return frame.session; }
+    const std::string& Profile() const { return frame.session.profile; }
+    const std::string& SequenceName() const { return frame.session.sequenceName; }
+    const ProfileSettings& Settings() const { return frame.session.settings; }
+    const ClickSequence& Sequence() const { return frame.session.sequence; }
+    platform::WindowHandle Target() const { return frame.session.target; }
+    const Recorder& GetRecorder() const { return frame.session.recorder; }
+    const Player& GetPlayer() const { return frame.session.player; }
     int CapturingSlot() const { return frame.capturingSlot; }
 
     wxScrolledWindow& LeftPane() const { return *frame.leftPane; }

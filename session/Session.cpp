@@ -1,0 +1,99 @@
+#include "session/Session.h"
+
+#include <utility>
+#include <vector>
+
+Session::Session(platform::Services& os, Player::GuiPoster postToGui)
+    : os(os), recorder(os), player(os, std::move(postToGui)), hotkeys(os) {}
+
+void Session::LoadStartup() {
+    if (!Storage::LoadGlobalConfig(profile, sequenceName)) {
+        Storage::CreateProfile(Storage::kDefaultProfile);
+        profile = Storage::kDefaultProfile;
+    }
+    Storage::EnsureProfileExists(profile);
+    Storage::LoadProfileSettings(profile, settings);
+    Storage::LoadSequence(profile, sequenceName, sequence);
+}
+
+void Session::OpenProfile(const std::string& name) {
+    profile = name;
+    Storage::EnsureProfileExists(profile);
+    Storage::LoadProfileSettings(profile, settings);
+    const std::vector<std::string> sequences = Storage::ListSequences(profile);
+    sequenceName = sequences.empty() ? Storage::kFirstSequence : sequences.front();
+    Storage::LoadSequence(profile, sequenceName, sequence);
+    hotkeys.Apply(settings);
+    Storage::SaveGlobalConfig(profile, sequenceName);
+}
+
+void Session::OpenSequence(const std::string& name) {
+    sequenceName = name;
+    Storage::LoadSequence(profile, sequenceName, sequence);
+    Storage::SaveGlobalConfig(profile, sequenceName);
+}
+
+bool Session::IsRecording() const {
+    return recorder.mode == RecorderMode::Recording || recorder.mode == RecorderMode::Paused;
+}
+
+void Session::StartRecording() {
+    sequence.Clear();
+    recorder.StartRecord(target);
+}
+
+bool Session::EndRecording() {
+    recorder.Stop();
+    sequence.actions = std::exchange(recorder.actions, {});
+    return Storage::SaveSequence(profile, sequence);
+}
+
+bool Session::CanPlay() const {
+    return target != 0 && !sequence.actions.empty();
+}
+
+bool Session::Play() {
+    return CanPlay() && player.Start(target, sequence, settings.loop);
+}
+
+void Session::TogglePause() {
+    if (recorder.mode == RecorderMode::Recording) {
+        recorder.Pause();
+    } else if (recorder.mode == RecorderMode::Paused) {
+        recorder.Resume();
+    } else if (player.IsPlaying()) {
+        if (player.IsPaused()) {
+            player.Resume();
+        } else {
+            player.Pause();
+        }
+    }
+}
+
+void Session::Stop() {
+    player.Stop();
+}
+
+void Session::Restart() {
+    if (recorder.mode == RecorderMode::Recording) {
+        return;
+    }
+    player.Stop();
+    Play();
+}
+
+bool Session::SetLoop(bool loop) {
+    settings.loop = loop;
+    const bool saved = Storage::SaveProfileSettings(profile, settings);
+    if (player.IsPlaying()) {
+        player.SetLoop(loop);
+    }
+    return saved;
+}
+
+bool Session::SetHotkey(int command, const HotkeySpec& spec) {
+    settings.Hotkey(command) = spec;
+    const bool saved = Storage::SaveProfileSettings(profile, settings);
+    hotkeys.Apply(settings);
+    return saved;
+}
