@@ -27,11 +27,11 @@ struct PlayRequest {
     static constexpr double kMaxSpeed = 10.0;
 
     std::string sequence;
-    std::string profile;
-    std::optional<int> repeat;
-    std::optional<double> speed;
-    std::optional<std::string> targetExe;
-    std::optional<std::string> targetTitle;
+    std::string profile{};
+    std::optional<int> repeat{};
+    std::optional<double> speed{};
+    std::optional<std::string> targetExe{};
+    std::optional<std::string> targetTitle{};
 };
 
 struct CommandLineResult {
@@ -41,7 +41,7 @@ struct CommandLineResult {
     int exitCode = 0;
     std::string output; // for the standard output
     std::string error;  // for the standard error
-    std::optional<PlayRequest> play;
+    std::optional<PlayRequest> play{};
     bool list = false;
 };
 

@@ -1,5 +1,7 @@
 #include "session/Session.h"
 
+#include "capture/TargetWindow.h"
+
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,8 @@ bool Session::IsRecording() const {
 
 void Session::StartRecording() {
     sequence.Clear();
+    // The title as the user picked the window: the recorded clicks may change it.
+    sequence.target = TargetWindow::Remember(os, target);
     recorder.StartRecord(target);
 }
 
@@ -52,8 +56,18 @@ bool Session::CanPlay() const {
     return target != 0 && !sequence.actions.empty();
 }
 
+Session::TargetLookup Session::FindRememberedTarget() {
+    if (target != 0 || !sequence.target || sequence.actions.empty()) {
+        return TargetLookup::NotNeeded;
+    }
+    target = TargetWindow::FindRemembered(os, *sequence.target);
+    return target != 0 ? TargetLookup::Found : TargetLookup::NotFound;
+}
+
 bool Session::Play() {
-    return CanPlay() && player.Start(target, sequence, settings.loop);
+    return CanPlay() &&
+           player.Start(target, sequence,
+                        PlaybackOptions{settings.loop, settings.speed, settings.repeat});
 }
 
 void Session::TogglePause() {
