@@ -126,9 +126,9 @@ CommandLineResult Help() {
             text +
                 "\nThe target is the window of the sequence's executable with its title, else\n"
                 "the only window of that executable.\n"
-                "Exit status: 0 when every pass was played, 1 on a failure such as no display,\n"
-                "2 for a usage error or an unknown profile or sequence, 3 when no target window\n"
-                "is found, 4 when the input was blocked, 5 when stopped by the Stop hotkey.\n",
+                "Exit status: 0 when every pass was played, 1 on another failure, 2 for a usage\n"
+                "error or an unknown profile or sequence, 3 when no target window is found,\n"
+                "4 when the input was blocked, 5 when stopped by the Stop hotkey.\n",
             ""};
 }
 

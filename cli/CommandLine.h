@@ -10,7 +10,7 @@
 // The exit statuses of the program run from the command line.
 namespace ExitCode {
 constexpr int kDone = 0;
-constexpr int kFailed = 1; // what the user cannot fix with other options: no display, files
+constexpr int kFailed = 1; // anything else, such as a data folder that cannot be read
 constexpr int kUsage = 2;  // a wrong option, or an unknown profile or sequence
 constexpr int kNoTarget = 3;
 constexpr int kInputBlocked = 4;
