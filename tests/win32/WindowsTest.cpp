@@ -103,6 +103,7 @@ public:
         startup.cb = sizeof(startup);
         started = ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
                                    nullptr, nullptr, &startup, &process) != FALSE;
+        error = started ? 0 : ::GetLastError();
     }
     ~OtherProcess() {
         if (started) {
@@ -116,10 +117,13 @@ public:
     OtherProcess& operator=(const OtherProcess&) = delete;
 
     bool Started() const { return started; }
+    // Why it did not start, as GetLastError said.
+    DWORD Error() const { return error; }
 
 private:
     PROCESS_INFORMATION process{};
     bool started = false;
+    DWORD error = 0;
 };
 
 // The windows a remembered target is looked for among are other processes' only.
@@ -128,7 +132,7 @@ TEST(TopLevelWindows, ListOtherProcessesWindowsOnly) {
     const char* title = "Twin \xC3\xA4";
     TestWindow own(L"Twin \u00e4", 50, 50, 200, 100);
     OtherProcess other(L"Twin \u00e4");
-    ASSERT_TRUE(other.Started());
+    ASSERT_TRUE(other.Started()) << "error " << other.Error();
     platform::WindowHandle found = 0;
     ASSERT_TRUE(PumpUntil(
         [&] {
