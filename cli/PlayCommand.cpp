@@ -32,6 +32,11 @@ std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
+std::string Described(const RememberedTarget& target) {
+    const std::string titled = target.title.empty() ? "" : " titled " + Quoted(target.title);
+    return target.exe.empty() ? titled : " of " + Quoted(target.exe) + titled;
+}
+
 } // namespace
 
 PlayCommand::PlayCommand(platform::Services& os, Player::GuiPoster postToGui, ErrorSink error,
@@ -69,8 +74,7 @@ std::optional<int> PlayCommand::Prepare(const PlayRequest& request) {
     const RememberedTarget wanted = Wanted(session.sequence.target, request);
     session.target = TargetWindow::FindRemembered(session.os, wanted);
     if (session.target == 0) {
-        return Fail(ExitCode::kNoTarget, "no single window of " + Quoted(wanted.exe) + " titled " +
-                                             Quoted(wanted.title) + " was found");
+        return Fail(ExitCode::kNoTarget, "no single window" + Described(wanted) + " was found");
     }
     return std::nullopt;
 }
