@@ -10,6 +10,7 @@
 #include <wx/snglinst.h>
 
 #include <memory>
+#include <optional>
 
 class App : public wxApp {
 public:
