@@ -5,11 +5,35 @@
 #include "app/SingleInstance.h"
 #include "app/WaylandNotice.h"
 #include "cli/CommandLine.h"
-#include "platform/Platform.h"
+#include "cli/SequenceList.h"
 
 #include <cstdlib>
+#include <exception>
 
 wxIMPLEMENT_APP(App);
+
+namespace {
+
+void WriteError(const std::string& line) {
+    platform::WriteConsoleText(line, true);
+}
+
+// Nothing of the toolkit has started yet that would need to be ended.
+[[noreturn]] void ExitBeforeToolkit(int exitCode) {
+    std::exit(exitCode);
+}
+
+[[noreturn]] void List() {
+    try {
+        platform::WriteConsoleText(SequenceListText(), false);
+    } catch (const std::exception& failure) {
+        WriteError(CommandError(failure.what()));
+        ExitBeforeToolkit(ExitCode::kFailed);
+    }
+    ExitBeforeToolkit(ExitCode::kDone);
+}
+
+} // namespace
 
 bool App::Initialize(int& argc, wxChar** argv) {
     std::vector<std::string> args;
@@ -17,16 +41,33 @@ bool App::Initialize(int& argc, wxChar** argv) {
         args.push_back(wxString(argv[i]).utf8_string());
     }
     const CommandLineResult command = ReadCommandLine(args);
-    if (!command.openWindow) {
+    if (command.list) {
+        List();
+    }
+    if (command.play) {
+        playCommand = std::make_unique<PlayCommand>(
+            platform::System(), [this](std::function<void()> call) { CallAfter(std::move(call)); },
+            WriteError,
+            [this](int code) {
+                exitCode = code;
+                ExitMainLoop();
+            });
+        if (const std::optional<int> failed = playCommand->Prepare(*command.play)) {
+            ExitBeforeToolkit(*failed);
+        }
+    } else if (!command.openWindow) {
         platform::WriteConsoleText(command.output, false);
         platform::WriteConsoleText(command.error, true);
-        // Nothing of the toolkit has started yet that would need to be ended.
-        std::exit(command.exitCode);
+        ExitBeforeToolkit(command.exitCode);
     }
     return wxApp::Initialize(argc, argv);
 }
 
 bool App::OnInit() {
+    if (playCommand) {
+        exitCode = playCommand->Start();
+        return true;
+    }
     instance = ClaimSingleInstance(platform::System());
     if (!instance) {
         return true;
@@ -40,5 +81,13 @@ bool App::OnInit() {
 }
 
 int App::OnRun() {
+    if (playCommand) {
+        // Ended already when the playback could not start.
+        if (!exitCode) {
+            wxApp::OnRun();
+        }
+        playCommand.reset();
+        return exitCode.value_or(ExitCode::kFailed);
+    }
     return instance ? wxApp::OnRun() : 0;
 }

@@ -65,6 +65,8 @@ private:
     void OnLoopToggle(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
     void OnPicked(platform::WindowHandle window);
+    // The target label names the session's target.
+    void ShowTarget();
     void OnPlaybackEnded(PlaybackEnd end);
     // Ends the recording in progress and tells when it could not be saved.
     bool EndRecording();

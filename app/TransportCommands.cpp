@@ -21,6 +21,16 @@ void MainFrame::OnRecord(wxCommandEvent&) {
 }
 
 void MainFrame::OnPlay(wxCommandEvent&) {
+    switch (session.FindRememberedTarget()) {
+    case Session::TargetLookup::NotFound:
+        dialogs.ShowMessage("Please pick a target window first.", "No Target");
+        return;
+    case Session::TargetLookup::Found:
+        ShowTarget();
+        break;
+    case Session::TargetLookup::NotNeeded:
+        break;
+    }
     session.Play();
     ShowStatus();
 }
@@ -60,12 +70,16 @@ void MainFrame::OnPick(wxCommandEvent&) {
 
 void MainFrame::OnPicked(platform::WindowHandle window) {
     session.target = window;
-    std::string name = TargetWindow::GetProcessName(os, window);
+    ShowTarget();
+}
+
+void MainFrame::ShowTarget() {
+    std::string name = TargetWindow::GetProcessName(os, session.target);
     if (name.empty()) {
-        name = TargetWindow::GetTitle(os, window);
+        name = TargetWindow::GetTitle(os, session.target);
     }
     targetLabel->SetLabelText("Target: " + wxString::FromUTF8(TargetDisplayName(name)));
-    targetLabel->SetToolTip(wxString::FromUTF8(TargetWindow::GetTitle(os, window)));
+    targetLabel->SetToolTip(wxString::FromUTF8(TargetWindow::GetTitle(os, session.target)));
 }
 
 void MainFrame::OnPlaybackEnded(PlaybackEnd end) {

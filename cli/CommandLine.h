@@ -3,16 +3,51 @@
 // The program's command line. It is read before the window toolkit starts, so that the
 // options that only print something need no display.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+// The exit statuses of the program run from the command line.
+namespace ExitCode {
+constexpr int kDone = 0;
+constexpr int kFailed = 1; // anything else, such as a data folder that cannot be read
+constexpr int kUsage = 2;  // a wrong option, or an unknown profile or sequence
+constexpr int kNoTarget = 3;
+constexpr int kInputBlocked = 4;
+constexpr int kStopped = 5;
+} // namespace ExitCode
+
+// What --play asks for. Unset options leave the profile's own settings and the sequence's
+// remembered target as they are; an empty profile is the one config.json names.
+struct PlayRequest {
+    // The bounds of --repeat and --speed: the repeat control's, and the offered speeds' range.
+    static constexpr int kMinRepeat = 1;
+    static constexpr int kMaxRepeat = 9999;
+    static constexpr double kMinSpeed = 0.25;
+    static constexpr double kMaxSpeed = 10.0;
+
+    std::string sequence;
+    std::string profile{};
+    std::optional<int> repeat{};
+    std::optional<double> speed{};
+    std::optional<std::string> targetExe{};
+    std::optional<std::string> targetTitle{};
+};
+
 struct CommandLineResult {
-    // Whether the program goes on to open its window; otherwise it prints and exits.
+    // Whether the program goes on to open its window; otherwise it prints and exits, or does
+    // what `play` or `list` asks.
     bool openWindow = true;
     int exitCode = 0;
     std::string output; // for the standard output
     std::string error;  // for the standard error
+    std::optional<PlayRequest> play{};
+    bool list = false;
 };
 
 // `args` are the arguments after the program's name, as UTF-8.
 CommandLineResult ReadCommandLine(const std::vector<std::string>& args);
+
+// The one-line message of an error of a command, as the program writes it to the standard
+// error.
+std::string CommandError(const std::string& problem);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,17 @@ struct MouseAction {
     std::string ToString() const;
 };
 
+// The window a sequence was recorded over, as a later start can look for it again: the base
+// name of its process's executable and its title at the time.
+struct RememberedTarget {
+    std::string exe;
+    std::string title;
+};
+
 struct ClickSequence {
     std::string name;
     std::vector<MouseAction> actions;
+    std::optional<RememberedTarget> target{};
 
     void Clear() { actions.clear(); }
 };

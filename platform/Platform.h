@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -232,6 +233,10 @@ public:
     // The first top-level window, shown or minimised, with exactly this title that belongs to
     // another process; 0 when there is none.
     virtual WindowHandle FindWindowOfOtherProcess(const std::string& title) = 0;
+    // The top-level windows of other processes, shown or minimised: on Windows in z-order from
+    // the top, on X11 the window manager's client list (without one, the root's children from
+    // the bottom). The program's own windows are never listed.
+    virtual std::vector<WindowHandle> ListTopLevelWindows() = 0;
 
     // Synthetic input. SendMouseInput takes one mouse INPUT record's dx, dy and flags; false
     // when the system did not insert it (refused, or blocked as input to a more privileged
@@ -244,11 +249,16 @@ public:
     virtual bool SendKeyInput(std::uint32_t vk, bool down) = 0;
 
     // System-wide hotkeys, bound to a window. WM_HOTKEY reaches the window procedure on
-    // Windows; elsewhere the receiver set here gets it on the GUI thread.
+    // Windows; elsewhere, and for the HotkeyWindow, the receiver set here gets it on the GUI
+    // thread.
     virtual bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods,
                                 std::uint32_t vk) = 0;
     virtual bool UnregisterHotKey(WindowHandle window, int id) = 0;
     virtual void SetHotkeyReceiver(HotkeyReceiver receiver) = 0;
+    // A window of the calling thread that is never shown, for hotkeys without a main window:
+    // on every platform the receiver gets the hotkeys bound to it. Made on the first call, on
+    // the GUI thread; 0 when it cannot be made.
+    virtual WindowHandle HotkeyWindow() = 0;
 
     // Key names: MapVirtualKeyW and GetKeyNameTextW; "" when no name is known.
     virtual std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) = 0;

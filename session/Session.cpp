@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "capture/TargetWindow.h"
 #include "session/StatusText.h"
 
 #include <utility>
@@ -45,6 +46,8 @@ bool Session::IsRecording() const {
 void Session::StartRecording() {
     sequence.Clear();
     edits.Clear();
+    // The title as the user picked the window: the recorded clicks may change it.
+    sequence.target = TargetWindow::Remember(os, target);
     recorder.StartRecord(target, KeyRecordingOf(settings));
 }
 
@@ -57,6 +60,14 @@ bool Session::EndRecording() {
 
 bool Session::CanPlay() const {
     return target != 0 && !sequence.actions.empty();
+}
+
+Session::TargetLookup Session::FindRememberedTarget() {
+    if (target != 0 || !sequence.target || sequence.actions.empty()) {
+        return TargetLookup::NotNeeded;
+    }
+    target = TargetWindow::FindRemembered(os, *sequence.target);
+    return target != 0 ? TargetLookup::Found : TargetLookup::NotFound;
 }
 
 bool Session::Play() {

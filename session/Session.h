@@ -29,13 +29,25 @@ public:
     void OpenSequence(const std::string& name);
 
     bool IsRecording() const;
-    // Starts a new recording of the target, which replaces the sequence's actions.
+    // Starts a new recording of the target, which replaces the sequence's actions and remembers
+    // the target's executable and title in the sequence.
     void StartRecording();
     // Ends the recording and saves it into the current sequence; false when the save failed,
     // and the recording then stays in `sequence` only.
     bool EndRecording();
 
+    // How a Play without a picked target went looking for the sequence's remembered one.
+    enum class TargetLookup {
+        NotNeeded, // a target is picked, or the sequence has no actions or remembers none
+        Found,     // `target` is now the remembered window
+        NotFound,  // no window, or several, fit what the sequence remembers
+    };
+    // Before Play: without a picked target, takes the window that the sequence's remembered
+    // target names now (TargetWindow::FindRemembered).
+    TargetLookup FindRememberedTarget();
+
     bool CanPlay() const;
+    // Plays with the profile's loop flag, speed and repeat count.
     bool Play();
     // Pauses or resumes whatever runs: the recording, else the playback.
     void TogglePause();

@@ -97,10 +97,10 @@ std::optional<MouseAction> ActionFrom(const ActionMembers& members) {
     return action;
 }
 
-// Follows a sequence file's events and keeps only what a sequence holds: the top-level "name"
-// and the actions of the top-level "actions". Of repeated keys the last one counts, as in a
-// JSON object value. Actions in array form go straight into `actions` until the first element
-// that does not read; the object form is read in key order at the end.
+// Follows a sequence file's events and keeps only what a sequence holds: the top-level "name",
+// the actions of the top-level "actions" and the remembered "target". Of repeated keys the last one
+// counts, as in a JSON object value. Actions in array form go straight into `actions` until the
+// first element that does not read; the object form is read in key order at the end.
 class SequenceReader {
 public:
     enum class ActionsForm { kNone, kArray, kObject, kInvalid };
@@ -117,6 +117,10 @@ public:
             name_ = std::move(value);
             hasName_ = true;
             nameIsString_ = true;
+            return true;
+        }
+        if (skip_ == 0 && inTarget_) {
+            TargetMember(&value);
             return true;
         }
         return Scalar(json(json::value_t::string));
@@ -162,6 +166,10 @@ public:
         }
         sequence.name = hasName_ ? std::move(name_) : name;
         sequence.actions = std::move(actions_);
+        sequence.target.reset();
+        if (targetExe_ && !targetExe_->empty() && targetTitle_) {
+            sequence.target = RememberedTarget{std::move(*targetExe_), std::move(*targetTitle_)};
+        }
         if (form_ == ActionsForm::kObject) {
             for (const auto& [key, action] : keyed_) {
                 if (!action) {
@@ -184,6 +192,8 @@ private:
         }
         if (depth_ == 1) {
             TopLevelScalar(value);
+        } else if (inTarget_) {
+            TargetMember(nullptr);
         } else if (depth_ == 2) {
             // An element that is not an object.
             Element(std::nullopt);
@@ -194,7 +204,9 @@ private:
     }
 
     void TopLevelScalar(const json& value) {
-        if (topKey_ == "name") {
+        if (topKey_ == "target") {
+            StartTarget(false);
+        } else if (topKey_ == "name") {
             hasName_ = true;
             nameIsString_ = false;
         } else if (topKey_ == "actions") {
@@ -203,8 +215,10 @@ private:
     }
 
     bool Open(bool object) {
-        if (skip_ != 0 || depth_ >= 3) {
-            if (skip_ == 0 && field_ != kOtherField) {
+        if (skip_ != 0 || depth_ >= 3 || inTarget_) {
+            if (skip_ == 0 && inTarget_) {
+                TargetMember(nullptr);
+            } else if (skip_ == 0 && field_ != kOtherField) {
                 members_[field_] = json();
             }
             ++skip_;
@@ -213,7 +227,12 @@ private:
         if (depth_ == 1) {
             if (topKey_ == "actions") {
                 StartActions(object ? ActionsForm::kObject : ActionsForm::kArray);
+            } else if (topKey_ == "target" && object) {
+                StartTarget(true);
             } else {
+                if (topKey_ == "target") {
+                    StartTarget(false);
+                }
                 if (topKey_ == "name") {
                     TopLevelScalar(json());
                 }
@@ -242,6 +261,7 @@ private:
         if (depth_ == 3) {
             Element(ActionFrom(members_));
         }
+        inTarget_ = false;
         --depth_;
         return true;
     }
@@ -251,6 +271,25 @@ private:
         actions_.clear();
         keyed_.clear();
         failed_ = false;
+    }
+
+    // A "target" member of the file: an object opens it, anything else leaves no target.
+    void StartTarget(bool object) {
+        inTarget_ = object;
+        targetExe_.reset();
+        targetTitle_.reset();
+    }
+
+    // A member of the target object: a string, or null for any other value, which unsets it.
+    void TargetMember(std::string* value) {
+        std::optional<std::string>* member = elementKey_ == "exe"     ? &targetExe_
+                                             : elementKey_ == "title" ? &targetTitle_
+                                                                      : nullptr;
+        if (member && value) {
+            *member = std::move(*value);
+        } else if (member) {
+            member->reset();
+        }
     }
 
     void Element(std::optional<MouseAction> action) {
@@ -265,8 +304,9 @@ private:
         }
     }
 
-    // Nesting inside the sequence's own structure: 1 the file's object, 2 "actions", 3 one
-    // action. Whatever lies deeper, or under another key, is passed over, counted in skip_.
+    // Nesting inside the sequence's own structure: 1 the file's object, 2 "actions" or
+    // "target", 3 one action. Whatever lies deeper, or under another key, is passed over,
+    // counted in skip_.
     int depth_ = 0;
     std::size_t skip_ = 0;
     std::string topKey_;
@@ -281,6 +321,9 @@ private:
     std::vector<MouseAction> actions_;
     std::map<std::string, std::optional<MouseAction>> keyed_;
     bool failed_ = false;
+    bool inTarget_ = false;
+    std::optional<std::string> targetExe_;
+    std::optional<std::string> targetTitle_;
 };
 
 } // namespace
@@ -297,7 +340,12 @@ void WriteSequenceJson(std::ostream& out, const ClickSequence& sequence) {
         }
     }
     text += sequence.actions.empty() ? "],\n" : "\n    ],\n";
-    text += "    \"name\": " + SerializeJson(sequence.name) + "\n}";
+    text += "    \"name\": " + SerializeJson(sequence.name);
+    if (sequence.target) {
+        text += ",\n    \"target\": {\n        \"exe\": " + SerializeJson(sequence.target->exe) +
+                ",\n        \"title\": " + SerializeJson(sequence.target->title) + "\n    }";
+    }
+    text += "\n}";
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

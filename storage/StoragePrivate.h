@@ -92,12 +92,15 @@ bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& value);
 bool OpenRegularFile(const std::filesystem::path& file, std::ifstream& in);
 
 // The sequence file's text, written as it goes: the same bytes as SerializeJson gives for the
-// object {"actions": [...], "name": ...}.
+// object {"actions": [...], "name": ...}, with "target": {"exe": ..., "title": ...} after the
+// name only when the sequence remembers a target.
 void WriteSequenceJson(std::ostream& out, const ClickSequence& sequence);
 // Reads the first JSON value of the stream as a sequence file, straight into the actions. On a
 // value that is not JSON, nests too deep, is not an object or has a "name" that is not a
 // string, false with the sequence untouched; otherwise the name is set (from the file, else
-// `name`) and the actions are those read before the first that does not read.
+// `name`), the actions are those read before the first that does not read, and the target is
+// remembered when "target" is an object whose "exe" is a non-empty string and whose "title" is
+// a string (anything else there is no target, and no reason to refuse the file).
 bool ReadSequenceJson(std::istream& in, const std::string& name, ClickSequence& sequence);
 
 // A JSON number or boolean as a 32-bit field: fractions truncated toward zero, then modulo

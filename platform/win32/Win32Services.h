@@ -32,6 +32,7 @@ public:
     bool SetActiveWindow(WindowHandle window) override;
     bool SetFocus(WindowHandle window) override;
     WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
+    std::vector<WindowHandle> ListTopLevelWindows() override;
 
     bool SetCursorPos(Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
@@ -41,6 +42,7 @@ public:
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods, std::uint32_t vk) override;
     bool UnregisterHotKey(WindowHandle window, int id) override;
     void SetHotkeyReceiver(HotkeyReceiver receiver) override;
+    WindowHandle HotkeyWindow() override;
 
     std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
     std::string GetKeyNameText(std::int32_t keyParam) override;
@@ -50,8 +52,13 @@ public:
     std::unique_ptr<Waiter> CreateWaiter() override;
 
 private:
-    // WM_HOTKEY already reaches the bound window's procedure; kept only to honour the seam.
+    static LRESULT CALLBACK HotkeyWindowProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam);
+
+    // Gets the WM_HOTKEY of the HotkeyWindow only: a window of the program's own gets the
+    // message in its procedure.
     HotkeyReceiver hotkeyReceiver;
+    HWND hotkeyWindow = nullptr;
 };
 
 // Inserts input records with SendInput; true only when the system inserted every one of them.

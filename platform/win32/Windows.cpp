@@ -57,6 +57,21 @@ WindowHandle Win32Services::FindWindowOfOtherProcess(const std::string& title) {
     return ToHandle(search.found);
 }
 
+std::vector<WindowHandle> Win32Services::ListTopLevelWindows() {
+    std::vector<WindowHandle> windows;
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            if (process != ::GetCurrentProcessId() && ::IsWindowVisible(window)) {
+                reinterpret_cast<std::vector<WindowHandle>*>(data)->push_back(ToHandle(window));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
 std::string Win32Services::GetWindowClassName(WindowHandle window) {
     wchar_t name[256] = {};
     const int length = ::GetClassNameW(ToHwnd(window), name, 256);

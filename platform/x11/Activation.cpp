@@ -5,15 +5,6 @@ namespace platform::x11 {
 
 namespace {
 
-// _NET_SUPPORTING_WM_CHECK may outlive the window manager that set it.
-bool WindowManagerRunning(Display* display) {
-    const std::vector<unsigned long> check =
-        ReadLongs(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
-    XWindowAttributes attributes;
-    return !check.empty() && check[0] != None &&
-           XGetWindowAttributes(display, check[0], &attributes) != 0;
-}
-
 void RequestActivation(Display* display, Window window) {
     constexpr long kSourcePager = 2; // asked for by the user, so focus stealing rules pass it
     XEvent event{};

@@ -103,6 +103,12 @@ void X11Services::SetHotkeyReceiver(HotkeyReceiver receiver) {
     hotkeyReceiver = std::move(receiver);
 }
 
+WindowHandle X11Services::HotkeyWindow() {
+    // The grabs are the root's whatever the window: it only names the hotkeys' owner.
+    Display* display = Events();
+    return display ? DefaultRootWindow(display) : 0;
+}
+
 bool X11Services::GrabVariants(Display* display, const Hotkey& hotkey, bool grab) {
     const Window root = DefaultRootWindow(display);
     const std::vector<unsigned> variants = LockVariants(display);

@@ -76,6 +76,14 @@ bool HasProperty(Display* display, Window window, const char* name) {
     return Read(display, window, AtomOf(display, name), raw);
 }
 
+bool WindowManagerRunning(Display* display) {
+    const std::vector<unsigned long> check =
+        ReadLongs(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+    XWindowAttributes attributes;
+    return !check.empty() && check[0] != None &&
+           XGetWindowAttributes(display, check[0], &attributes) != 0;
+}
+
 bool ReadText(Display* display, Window window, Atom property, std::string& text) {
     RawProperty raw;
     if (!Read(display, window, property, raw) || raw.format != 8) {

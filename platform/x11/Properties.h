@@ -17,6 +17,9 @@ std::vector<unsigned long> ReadLongs(Display* display, Window window, const char
 
 bool HasProperty(Display* display, Window window, const char* name);
 
+// Whether a window manager runs: _NET_SUPPORTING_WM_CHECK may outlive the one that set it.
+bool WindowManagerRunning(Display* display);
+
 // A text property as UTF-8: UTF8_STRING as is, STRING from Latin-1, others through Xlib's
 // conversion. False when absent.
 bool ReadText(Display* display, Window window, Atom property, std::string& text);

@@ -206,6 +206,35 @@ WindowHandle X11Services::FindWindowOfOtherProcess(const std::string& title) {
     return 0;
 }
 
+std::vector<Window> X11Services::ClientList() {
+    {
+        auto [lock, display] = Shared();
+        if (!display) {
+            return {};
+        }
+        ErrorTrap trap(display);
+        if (WindowManagerRunning(display)) {
+            const std::vector<unsigned long> clients =
+                ReadLongs(display, DefaultRootWindow(display), "_NET_CLIENT_LIST");
+            return {clients.begin(), clients.end()};
+        }
+    }
+    return TopLevelClients();
+}
+
+std::vector<WindowHandle> X11Services::ListTopLevelWindows() {
+    const pid_t self = getpid();
+    std::vector<WindowHandle> windows;
+    for (Window window : ClientList()) {
+        // A window whose process is unknown may be one of ours.
+        const pid_t owner = WindowProcessId(window);
+        if (owner > 0 && owner != self && (IsWindowVisible(window) || IsIconic(window))) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
 std::string X11Services::GetWindowTitle(WindowHandle window) {
     auto [lock, display] = Shared();
     std::string title;

@@ -56,6 +56,7 @@ public:
     bool SetActiveWindow(WindowHandle window) override;
     bool SetFocus(WindowHandle window) override;
     WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
+    std::vector<WindowHandle> ListTopLevelWindows() override;
 
     bool SetCursorPos(Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
@@ -65,6 +66,7 @@ public:
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods, std::uint32_t vk) override;
     bool UnregisterHotKey(WindowHandle window, int id) override;
     void SetHotkeyReceiver(HotkeyReceiver receiver) override;
+    WindowHandle HotkeyWindow() override;
 
     std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
     std::string GetKeyNameText(std::int32_t keyParam) override;
@@ -107,6 +109,8 @@ private:
     pid_t WindowProcessId(WindowHandle window);
     // The top-level client windows, managed or not, in stacking order from the bottom.
     std::vector<Window> TopLevelClients();
+    // The window manager's client list; without a window manager, TopLevelClients.
+    std::vector<Window> ClientList();
 
     HookHandle InstallHook(int type, HookProc proc);
     bool RemoveHook(HookHandle hook);

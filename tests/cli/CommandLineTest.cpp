@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(CommandLine, WithoutArgumentsTheWindowOpens) {
@@ -24,11 +26,109 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_FALSE(result.openWindow);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output.rfind("Usage: Tapwright++ [OPTION]\n", 0), 0u) << result.output;
-    EXPECT_NE(result.output.find("\n  --help      show this help and exit\n"), std::string::npos)
-        << result.output;
-    EXPECT_NE(result.output.find("\n  --version   show the version and exit\n"), std::string::npos)
-        << result.output;
+    for (const char* line : {
+             "\n  --help                  show this help and exit\n",
+             "\n  --version               show the version and exit\n",
+             "\n  --list                  print each profile's sequences",
+             "\n  --play SEQUENCE         play the sequence",
+             "\n  --profile PROFILE       ",
+             "\n  --repeat N              ",
+             "\n  --speed X               ",
+             "\n  --target-exe NAME       ",
+             "\n  --target-title TITLE    ",
+             "\nExit status: 0 ",
+         }) {
+        EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
+    }
     EXPECT_TRUE(result.error.empty());
+}
+
+TEST(CommandLine, ListStandsAlone) {
+    const CommandLineResult result = ReadCommandLine({"--list"});
+    EXPECT_FALSE(result.openWindow);
+    EXPECT_TRUE(result.list);
+    EXPECT_FALSE(result.play);
+    EXPECT_EQ(ReadCommandLine({"--list", "--play", "S"}).exitCode, 2);
+}
+
+// The options of a playback come in any order, each once, each with its value.
+TEST(CommandLine, PlayTakesItsOptionsWithTheirValues) {
+    const struct {
+        std::vector<std::string> args;
+        PlayRequest request;
+    } cases[] = {
+        {{"--play", "Sequence 1"}, {"Sequence 1", "", {}, {}, {}, {}}},
+        {{"--play", "Sequence 1", "--repeat", "2"}, {"Sequence 1", "", 2, {}, {}, {}}},
+        {{"--repeat", "9999", "--profile", "Work", "--play", "--play"},
+         {"--play", "Work", 9999, {}, {}, {}}},
+        {{"--play", "S", "--speed", "0.25", "--repeat", "1"}, {"S", "", 1, 0.25, {}, {}}},
+        {{"--play", "S", "--speed", "10"}, {"S", "", {}, 10.0, {}, {}}},
+        {{"--play", "S", "--speed", "1.5"}, {"S", "", {}, 1.5, {}, {}}},
+        {{"--play", "S", "--target-exe", "notepad.exe", "--target-title", ""},
+         {"S", "", {}, {}, "notepad.exe", ""}},
+        {{"--target-title", "Caf\xC3\xA9 -- x", "--play", "\xE6\x97\xA5"},
+         {"\xE6\x97\xA5", "", {}, {}, {}, "Caf\xC3\xA9 -- x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        const CommandLineResult result = ReadCommandLine(c.args);
+        EXPECT_FALSE(result.openWindow);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.output.empty() && result.error.empty()) << result.error;
+        ASSERT_TRUE(result.play);
+        EXPECT_EQ(result.play->sequence, c.request.sequence);
+        EXPECT_EQ(result.play->profile, c.request.profile);
+        EXPECT_EQ(result.play->repeat, c.request.repeat);
+        EXPECT_EQ(result.play->speed, c.request.speed);
+        EXPECT_EQ(result.play->targetExe, c.request.targetExe);
+        EXPECT_EQ(result.play->targetTitle, c.request.targetTitle);
+    }
+}
+
+TEST(CommandLine, AWrongPlayIsAUsageErrorNamingTheProblem) {
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } cases[] = {
+        {{"--play"}, "option '--play' needs a sequence name (try"},
+        {{"--play", ""}, "option '--play' needs a sequence name, not ''"},
+        {{"--play", "S", "--play", "T"}, "option '--play' given twice"},
+        {{"--profile", "Work"}, "option '--profile' needs '--play SEQUENCE'"},
+        {{"--play", "S", "--profile", ""}, "'--profile' needs a profile name, not ''"},
+        {{"--play", "S", "--repeat", "0"}, "needs a whole number from 1 to 9999, not '0'"},
+        {{"--play", "S", "--repeat", "10000"}, "not '10000'"},
+        {{"--play", "S", "--repeat", "2x"}, "not '2x'"},
+        {{"--play", "S", "--repeat", "-1"}, "not '-1'"},
+        {{"--play", "S", "--repeat", "1.0"}, "not '1.0'"},
+        {{"--play", "S", "--repeat", "99999999999"}, "not '99999999999'"},
+        {{"--play", "S", "--repeat"}, "option '--repeat' needs a whole number"},
+        {{"--play", "S", "--speed", "0.2"}, "needs a number from 0.25 to 10, not '0.2'"},
+        {{"--play", "S", "--speed", "10.01"}, "not '10.01'"},
+        {{"--play", "S", "--speed", "0"}, "not '0'"},
+        {{"--play", "S", "--speed", "-2"}, "not '-2'"},
+        {{"--play", "S", "--speed", "1e0"}, "not '1e0'"},
+        {{"--play", "S", "--speed", "inf"}, "not 'inf'"},
+        {{"--play", "S", "--speed", "nan"}, "not 'nan'"},
+        {{"--play", "S", "--speed", "1,5"}, "not '1,5'"},
+        {{"--play", "S", "--target-exe", ""}, "needs an executable's name, not ''"},
+        {{"--play", "S", "--loop"}, "unknown option '--loop'"},
+        {{"--play", "S", "extra"}, "unknown option 'extra'"},
+        {{"--play", "S", "--help"}, "unknown option '--help'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const CommandLineResult result = ReadCommandLine(c.args);
+        EXPECT_FALSE(result.openWindow);
+        EXPECT_FALSE(result.play);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.output.empty());
+        EXPECT_EQ(result.error.rfind("Tapwright++: option", 0) == 0 ||
+                      result.error.rfind("Tapwright++: unknown option", 0) == 0,
+                  true)
+            << result.error;
+        EXPECT_NE(result.error.find(c.problem), std::string::npos) << result.error;
+        EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1) << result.error;
+    }
 }
 
 TEST(CommandLine, AnythingElseIsRefusedWithAHint) {
@@ -41,7 +141,8 @@ TEST(CommandLine, AnythingElseIsRefusedWithAHint) {
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_TRUE(result.output.empty());
         EXPECT_EQ(result.error.rfind("Tapwright++: ", 0), 0u) << result.error;
-        EXPECT_NE(result.error.find("Try 'Tapwright++ --help'"), std::string::npos);
+        EXPECT_NE(result.error.find(" (try 'Tapwright++ --help')\n"), std::string::npos);
+        EXPECT_EQ(std::count(result.error.begin(), result.error.end(), '\n'), 1) << result.error;
     }
     EXPECT_NE(ReadCommandLine({"-v"}).error.find("unknown option '-v'"), std::string::npos);
 }

@@ -1,6 +1,8 @@
 """The user story, told once for every platform: pick a window, record over it, edit the
-recording in the table, play it back, loop and stop, manage profiles and sequences, restart. A driver (linux_driver, windows_driver)
-finds the controls and starts the programs; everything else is the same."""
+recording in the table, play it back, loop and stop, play faster and repeated, manage profiles
+and sequences, restart, play into the remembered window without a pick, and record and play
+keys. A driver (linux_driver, windows_driver) finds the controls and starts the programs;
+everything else is the same."""
 
 import json
 import time
@@ -245,6 +247,7 @@ class Scenario:
         self.screenshot()
         self.manage_profiles_and_sequences()
         self.restart()
+        self.play_remembered_target()
         self.record_and_play_keys()
         self.report.stage("all steps passed")
 
@@ -568,6 +571,27 @@ class Scenario:
         self.expect_selectors("Job", "Taps")
         self.report.note("Job and Taps are current again")
 
+    def play_remembered_target(self):
+        self.report.stage("8. without a pick, F9 plays Default's recording into the fixture")
+        check(self.label_starting("Target: ") == "Target: (none)", "a target after the restart")
+        self.select(self.choices()[0], "Default")
+        self.expect_selectors("Default", "Sequence 1")
+        if self.settings("Default")["loop"]:
+            self.click(self.loop_toggle())
+            wait_until("the loop flag to be saved off",
+                       lambda: self.settings("Default")["loop"] is False, 10)
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        before = len(self.target.logged())
+        self.x.key("F9")
+        count = len(self.recorded)
+        wait_until("the playback into the remembered window", lambda: len(
+            without_repeated_moves(self.target.logged()[before:])) >= count, 15)
+        expected = "Target: " + self.driver.target_name
+        wait_until(f"the label {expected!r}", lambda: self.label_starting("Target: ") == expected,
+                   10)
+        self.report.note(f"{count} actions replayed into the window the recording remembers; "
+                         f"the label shows {expected!r}")
+
     # --- keys ----------------------------------------------------------------------------------
 
     def turn_on_key_recording(self, profile):
@@ -582,9 +606,11 @@ class Scenario:
         self.start_program()
 
     def record_and_play_keys(self):
-        self.report.stage("8. keys on: record a click and typing with F8, play them with F9 into "
+        self.report.stage("9. keys on: record a click and typing with F8, play them with F9 into "
                           "the moved target")
         self.turn_on_key_recording("Job")
+        self.select(self.choices()[0], "Job")
+        self.select(self.choices()[1], "Taps")
         self.expect_selectors("Job", "Taps")
         self.pick()
         self.x.xdotool("mousemove", "--sync", *self.parking_spot)

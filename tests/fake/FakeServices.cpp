@@ -430,9 +430,23 @@ platform::WindowHandle FakeServices::FindWindowOfOtherProcess(const std::string&
     std::lock_guard<std::mutex> lock(mutex);
     Record("FindWindowOfOtherProcess " + title);
     const auto it = std::find_if(windows.begin(), windows.end(), [&](const Entry& e) {
-        return e.open && e.window.visible && e.window.root == 0 && e.window.title == title;
+        return e.open && e.window.visible && e.window.root == 0 && !e.window.ownProcess &&
+               e.window.title == title;
     });
     return it == windows.end() ? 0 : it->handle;
+}
+
+std::vector<platform::WindowHandle> FakeServices::ListTopLevelWindows() {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("ListTopLevelWindows");
+    std::vector<platform::WindowHandle> listed;
+    for (const Entry& e : windows) {
+        if (e.open && (e.window.visible || e.window.iconic) && e.window.root == 0 &&
+            !e.window.ownProcess) {
+            listed.push_back(e.handle);
+        }
+    }
+    return listed;
 }
 
 std::string FakeServices::GetWindowTitle(platform::WindowHandle window) {
@@ -591,6 +605,12 @@ void FakeServices::SetHotkeyReceiver(platform::HotkeyReceiver receiver) {
     std::lock_guard<std::mutex> lock(mutex);
     Record("SetHotkeyReceiver");
     hotkeyReceiver = std::move(receiver);
+}
+
+platform::WindowHandle FakeServices::HotkeyWindow() {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("HotkeyWindow");
+    return kHotkeyWindow;
 }
 
 std::uint32_t FakeServices::MapVirtualKey(std::uint32_t code, std::uint32_t mapType) {

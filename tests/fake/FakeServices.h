@@ -32,6 +32,7 @@ struct Window {
     bool visible = true;
     bool iconic = false;
     platform::WindowHandle root = 0; // top-level ancestor (GA_ROOT); 0 for a top-level window
+    bool ownProcess = false;         // a window of the program under test itself
 };
 
 // A visible top-level window whose client area spans `width` × `height` from `clientOrigin`.
@@ -55,6 +56,8 @@ struct HotkeyRegistration {
 
 class FakeServices : public platform::Services {
 public:
+    static constexpr platform::WindowHandle kHotkeyWindow = 0x4077;
+
     FakeServices();
 
     // Virtual time. It starts at 0 and moves only forward: a sleep moves it to the sleep's
@@ -135,8 +138,9 @@ public:
     bool SetForegroundWindow(platform::WindowHandle window) override;
     bool SetActiveWindow(platform::WindowHandle window) override;
     bool SetFocus(platform::WindowHandle window) override;
-    // Every window of the fake belongs to another process.
+    // Both leave out the windows marked as the program's own.
     platform::WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
+    std::vector<platform::WindowHandle> ListTopLevelWindows() override;
     bool SetCursorPos(platform::Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
     int GetSystemMetrics(int index) override;
@@ -145,6 +149,8 @@ public:
                         std::uint32_t vk) override;
     bool UnregisterHotKey(platform::WindowHandle window, int id) override;
     void SetHotkeyReceiver(platform::HotkeyReceiver receiver) override;
+    // Always kHotkeyWindow.
+    platform::WindowHandle HotkeyWindow() override;
     std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
     std::string GetKeyNameText(std::int32_t keyParam) override;
     platform::Clock::time_point Now() override;

@@ -56,6 +56,16 @@ bool ReferenceLoad(const std::filesystem::path& file, const std::string& name,
         return false;
     }
     sequence.name = stored != root.end() ? stored->get<std::string>() : name;
+    sequence.target.reset();
+    const auto target = root.find("target");
+    if (target != root.end() && target->is_object()) {
+        const auto exe = target->find("exe");
+        const auto title = target->find("title");
+        if (exe != target->end() && exe->is_string() && !exe->get<std::string>().empty() &&
+            title != target->end() && title->is_string()) {
+            sequence.target = RememberedTarget{exe->get<std::string>(), title->get<std::string>()};
+        }
+    }
     sequence.actions.clear();
     const auto list = root.find("actions");
     if (list == root.end() || list->is_null()) {
@@ -75,7 +85,9 @@ bool ReferenceLoad(const std::filesystem::path& file, const std::string& name,
 }
 
 bool Same(const ClickSequence& a, const ClickSequence& b) {
-    if (a.name != b.name || a.actions.size() != b.actions.size()) {
+    if (a.name != b.name || a.actions.size() != b.actions.size() ||
+        a.target.has_value() != b.target.has_value() ||
+        (a.target && (a.target->exe != b.target->exe || a.target->title != b.target->title))) {
         return false;
     }
     for (std::size_t i = 0; i < a.actions.size(); ++i) {
@@ -99,7 +111,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::filesystem::path file = fuzz::SequencesDir() / "Input.json";
     fuzz::WriteInput(file, data, size);
-    const ClickSequence before{"Before", std::vector<MouseAction>(3)};
+    const ClickSequence before{"Before", std::vector<MouseAction>(3),
+                               RememberedTarget{"before.exe", "Before"}};
     ClickSequence streamed = before;
     ClickSequence reference = before;
     const bool loaded = Storage::LoadSequence(Storage::kDefaultProfile, "Input", streamed);

@@ -199,6 +199,74 @@ TEST_F(TransportTest, PlayReplaysTheRecordingIntoTheTarget) {
     EXPECT_EQ(os.Inputs().size(), 3u);
 }
 
+// A recording remembers its target; after a restart Play finds that window again without a pick.
+TEST_F(TransportTest, AfterARestartF9PlaysIntoTheRememberedWindowWithoutAPick) {
+    Open();
+    PickTarget("editor.exe", "notes.txt - Editor");
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    ASSERT_TRUE(Stored().target);
+    EXPECT_EQ(Stored().target->exe, "editor.exe");
+    EXPECT_EQ(Stored().target->title, "notes.txt - Editor");
+    Close();
+
+    // Another window of the editor opens; the title decides.
+    fake::Window other = fake::TopLevelWindow({0, 0}, 100, 100);
+    other.processName = "editor.exe";
+    other.title = "todo.txt - Editor";
+    os.SetWindow(kTarget + 1, other);
+    Open();
+    EXPECT_EQ(probe->Target(), 0u);
+    os.ClearJournal();
+    ASSERT_TRUE(os.PressHotKey(0, platform::VK_F1 + 8));
+    EXPECT_EQ(probe->Target(), kTarget);
+    EXPECT_EQ(probe->TargetLabel().GetLabel(), "Target: editor");
+    EXPECT_EQ(probe->TargetLabel().GetToolTipText(), "notes.txt - Editor");
+    WaitForPlaybackEnd();
+    EXPECT_EQ(os.Inputs().size(), 3u);
+    EXPECT_EQ(os.Calls({"SetForegroundWindow"}),
+              std::vector<std::string>{"SetForegroundWindow " + std::to_string(kTarget)});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TransportTest, PlayShowsTheNoTargetMessageWhenTheRememberedWindowIsNotFoundOrAmbiguous) {
+    Open();
+    PickTarget("editor.exe", "notes.txt - Editor");
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    Close();
+
+    const ScriptedDialogs::Message noTarget{"Please pick a target window first.", "No Target"};
+    fake::Window window = fake::TopLevelWindow({0, 0}, 100, 100);
+    window.processName = "editor.exe";
+    const struct {
+        const char* first;
+        const char* second; // nullptr: no such window
+    } cases[] = {{nullptr, nullptr}, {"a.txt - Editor", "b.txt - Editor"}};
+    for (const auto& c : cases) {
+        os.CloseWindow(kTarget);
+        os.CloseWindow(kTarget + 1);
+        os.CloseWindow(kTarget + 2);
+        for (const auto& [handle, title] :
+             {std::pair{kTarget + 1, c.first}, std::pair{kTarget + 2, c.second}}) {
+            if (title) {
+                window.title = title;
+                os.SetWindow(handle, window);
+            }
+        }
+        Open();
+        dialogs.messages.clear();
+        ClickCommand(CMD_PLAY);
+        EXPECT_EQ(dialogs.messages, std::vector<ScriptedDialogs::Message>{noTarget});
+        EXPECT_EQ(probe->Target(), 0u);
+        EXPECT_FALSE(probe->GetPlayer().IsPlaying());
+        EXPECT_TRUE(os.Inputs().empty());
+        Close();
+    }
+}
+
 TEST_F(TransportTest, PlaybackWhoseInputIsBlockedStopsWithAMessage) {
     Open();
     PickTarget();

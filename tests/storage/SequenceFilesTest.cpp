@@ -69,6 +69,43 @@ TEST_F(StorageTest, SavedSequencesAreByteExact) {
     EXPECT_FALSE(fs::exists(SettingsFile("Default")));
 }
 
+TEST_F(StorageTest, ARememberedTargetFollowsTheNameAndLoadsBack) {
+    const ClickSequence saved{
+        "Sequence 1", {A(1, 120, 45, 300)}, RememberedTarget{"x11_target", "Caf\xC3\xA9 \"1\""}};
+    ASSERT_TRUE(Storage::SaveSequence("Default", saved));
+    EXPECT_EQ(ReadBytes(SequenceFile("Default", "Sequence 1")),
+              "{\n"
+              "    \"actions\": [\n"
+              "        {\n"
+              "            \"b\": 0,\n"
+              "            \"d\": 300,\n"
+              "            \"dn\": true,\n"
+              "            \"t\": 1,\n"
+              "            \"x\": 120,\n"
+              "            \"y\": 45\n"
+              "        }\n"
+              "    ],\n"
+              "    \"name\": \"Sequence 1\",\n"
+              "    \"target\": {\n"
+              "        \"exe\": \"x11_target\",\n"
+              "        \"title\": \"Caf\xC3\xA9 \\\"1\\\"\"\n"
+              "    }\n"
+              "}");
+    // Renaming rewrites the file and keeps the target.
+    ASSERT_TRUE(Storage::RenameSequence("Default", "Sequence 1", "Renamed"));
+    ClickSequence loaded;
+    ASSERT_TRUE(Storage::LoadSequence("Default", "Renamed", loaded));
+    ASSERT_TRUE(loaded.target);
+    EXPECT_EQ(loaded.target->exe, "x11_target");
+    EXPECT_EQ(loaded.target->title, saved.target->title);
+    EXPECT_EQ(FieldsOf(loaded.actions), FieldsOf(saved.actions));
+
+    // Loading another sequence over it drops a target that file does not name.
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Plain", {}}));
+    ASSERT_TRUE(Storage::LoadSequence("Default", "Plain", loaded));
+    EXPECT_FALSE(loaded.target);
+}
+
 TEST_F(StorageTest, ASavedSequenceLoadsBackUnchanged) {
     const ClickSequence saved{"Caf\xC3\xA9 \"1\"",
                               {A(1, -7, 2147483647, -5, 7, false), A(1, 0, -2147483647 - 1, 0, 2)}};

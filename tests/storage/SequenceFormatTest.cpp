@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -34,7 +35,11 @@ std::string DocumentText(const ClickSequence& sequence) {
                            {"x", a.x},
                            {"y", a.y}});
     }
-    return Storage::SerializeJson({{"actions", std::move(actions)}, {"name", sequence.name}});
+    json document = {{"actions", std::move(actions)}, {"name", sequence.name}};
+    if (sequence.target) {
+        document["target"] = {{"exe", sequence.target->exe}, {"title", sequence.target->title}};
+    }
+    return Storage::SerializeJson(document);
 }
 
 std::string StreamedText(const ClickSequence& sequence) {
@@ -80,6 +85,9 @@ TEST(SequenceJson, TheStreamedTextIsTheDocumentsTextByteForByte) {
         {"Caf\xC3\xA9 \xE6\x97\xA5 \"q\" \\ tab\t nl\n \x01 \x7F", VariedActions()},
         {"not UTF-8 \xE9\xFF", {MouseAction{1, kMin, kMax, -1, 2, false}}},
         {"\xF0\x9F\x96\xB1 mouse", VariedActions()},
+        {"Sequence 1", {}, RememberedTarget{"notepad.exe", "Untitled - Notepad"}},
+        {"T", {MouseAction{}}, RememberedTarget{"a\"b\\c.exe", ""}},
+        {"T", VariedActions(), RememberedTarget{"\xE6\x97\xA5 \xE9\xFF", "tab\t nl\n \x01"}},
     };
     for (const ClickSequence& sequence : cases) {
         EXPECT_EQ(StreamedText(sequence), DocumentText(sequence)) << sequence.name;
@@ -190,6 +198,50 @@ TEST(SequenceJson, TheReaderTakesWhatAWholeDocumentWouldHold) {
     }
 }
 
+// The remembered target is optional: shapes that do not make one leave the sequence without a
+// target and never make the file unreadable.
+TEST(SequenceJson, TheTargetIsReadOnlyFromAnObjectWithAnExecutableAndATitle) {
+    const std::optional<RememberedTarget> none;
+    const struct {
+        const char* text;
+        std::optional<RememberedTarget> target;
+    } cases[] = {
+        {R"({"name": "N", "target": {"exe": "a.exe", "title": "T"}})", {{"a.exe", "T"}}},
+        {R"({"target": {"title": "", "exe": "a"}, "name": "N"})", {{"a", ""}}},
+        {R"({"target": {"exe": "a", "title": "T", "pid": 5, "more": {"exe": "b"}}})", {{"a", "T"}}},
+        {R"({"target": {"exe": "a", "title": "T"}, "target": {"exe": "b", "title": "U"}})",
+         {{"b", "U"}}},
+        {R"({"target": {"exe": "a", "exe": "b", "title": "T"}})", {{"b", "T"}}},
+        {R"({"target": {"exe": "a", "title": "T"}, "target": null})", none},
+        {R"({"target": {"exe": "a", "title": "T"}, "target": "a.exe"})", none},
+        {R"({"target": [{"exe": "a", "title": "T"}]})", none},
+        {R"({"target": {"exe": "", "title": "T"}})", none},
+        {R"({"target": {"exe": "a"}})", none},
+        {R"({"target": {"title": "T"}})", none},
+        {R"({"target": {"exe": 5, "title": "T"}})", none},
+        {R"({"target": {"exe": "a", "title": null}})", none},
+        {R"({"target": {"exe": "a", "title": ["T"]}})", none},
+        {R"({"target": {"exe": {"x": "a"}, "title": "T"}})", none},
+        {R"({"other": {"target": {"exe": "a", "title": "T"}}})", none},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        ClickSequence sequence{"Before", {}, RememberedTarget{"before.exe", "Before"}};
+        ASSERT_TRUE(Storage::ReadSequenceJson(in, "Arg", sequence)) << c.text;
+        ASSERT_EQ(sequence.target.has_value(), c.target.has_value()) << c.text;
+        if (c.target) {
+            EXPECT_EQ(sequence.target->exe, c.target->exe) << c.text;
+            EXPECT_EQ(sequence.target->title, c.target->title) << c.text;
+        }
+    }
+    // The target's members never count as the sequence's own.
+    std::istringstream in(R"({"target": {"name": "X", "actions": [{"x": 1, "y": 1, "d": 1}]}})");
+    ClickSequence sequence;
+    ASSERT_TRUE(Storage::ReadSequenceJson(in, "Arg", sequence));
+    EXPECT_EQ(sequence.name, "Arg");
+    EXPECT_TRUE(sequence.actions.empty());
+}
+
 TEST(SequenceJson, WhatTheWriterWritesReadsBack) {
     const ClickSequence saved{"R\xC3\xBC"
                               "ckweg \"2\"",
@@ -204,6 +256,15 @@ TEST(SequenceJson, WhatTheWriterWritesReadsBack) {
         action.type = action.type == 1 ? 1 : 0;
     }
     EXPECT_TRUE(SameActions(loaded.actions, expected));
+    EXPECT_FALSE(loaded.target);
+
+    const ClickSequence remembering{"S", {A(1, 1, 2, 3)}, RememberedTarget{"x \"y\".exe", "\\T\n"}};
+    std::istringstream again(StreamedText(remembering));
+    ASSERT_TRUE(Storage::ReadSequenceJson(again, "Arg", loaded));
+    ASSERT_TRUE(loaded.target);
+    EXPECT_EQ(loaded.target->exe, remembering.target->exe);
+    EXPECT_EQ(loaded.target->title, remembering.target->title);
+    EXPECT_TRUE(SameActions(loaded.actions, remembering.actions));
 }
 
 TEST(SequenceJson, KeyActionsReadBackWithTheirKeyAndWithoutAPoint) {

@@ -1,6 +1,11 @@
 #include "TestWindow.h"
 
+#include "capture/TargetWindow.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 using namespace win32test;
 
@@ -83,6 +88,65 @@ TEST_F(WindowQueries, RestoreAndActivateAMinimisedWindow) {
     EXPECT_FALSE(services.IsIconic(window.Seam()));
     EXPECT_TRUE(services.IsWindowVisible(window.Seam()));
     EXPECT_EQ(::GetFocus(), window.Handle());
+}
+
+// The target fixture, win32_target.exe beside this program, as a window of another process.
+class OtherProcess {
+public:
+    explicit OtherProcess(const std::wstring& title) {
+        wchar_t self[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring program(self);
+        program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"win32_target.exe";
+        std::wstring command = L"\"" + program + L"\" \"" + title + L"\" 200 100 500 300";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        started = ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                   nullptr, nullptr, &startup, &process) != FALSE;
+        error = started ? 0 : ::GetLastError();
+    }
+    ~OtherProcess() {
+        if (started) {
+            ::TerminateProcess(process.hProcess, 0);
+            ::WaitForSingleObject(process.hProcess, 10000);
+            ::CloseHandle(process.hThread);
+            ::CloseHandle(process.hProcess);
+        }
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    bool Started() const { return started; }
+    // Why it did not start, as GetLastError said.
+    DWORD Error() const { return error; }
+
+private:
+    PROCESS_INFORMATION process{};
+    bool started = false;
+    DWORD error = 0;
+};
+
+// The windows a remembered target is looked for among are other processes' only.
+TEST(TopLevelWindows, ListOtherProcessesWindowsOnly) {
+    platform::Services& services = platform::System();
+    const char* title = "Twin \xC3\xA4";
+    TestWindow own(L"Twin \u00e4", 50, 50, 200, 100);
+    OtherProcess other(L"Twin \u00e4");
+    ASSERT_TRUE(other.Started()) << "error " << other.Error();
+    platform::WindowHandle found = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            found = TargetWindow::FindRemembered(services, {"win32_target.exe", title});
+            return found != 0;
+        },
+        std::chrono::seconds(30)));
+    EXPECT_NE(found, own.Seam());
+    const std::vector<platform::WindowHandle> listed = services.ListTopLevelWindows();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), found), listed.end());
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), own.Seam()), listed.end());
+    EXPECT_EQ(TargetWindow::FindRemembered(services, {"", title}), found);
+    EXPECT_EQ(TargetWindow::FindRemembered(services, {"WIN32_TARGET.EXE", "other"}), found);
+    EXPECT_EQ(TargetWindow::FindRemembered(services, {"win32_tests.exe", title}), 0u);
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // Window queries on real windows: the window under a point and its top-level window with and
-// without a window manager, texts, the owning process, coordinates, and closed windows.
+// without a window manager, texts, the owning process, coordinates, closed windows, and the
+// list of other processes' windows.
 
 // gtest before the X headers: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
 #include "X11TestSupport.h"
+#include "capture/TargetWindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/wait.h>
@@ -255,6 +258,36 @@ TEST(WindowOfOtherProcess, UnderAWindowManagerIsTheClientAlsoWhenMinimised) {
     XSync(TestDisplay(), False);
     ASSERT_TRUE(PumpUntil([&] { return System().IsIconic(other.Id()); }));
     EXPECT_EQ(System().FindWindowOfOtherProcess("Twin"), other.Id());
+}
+
+// The windows a remembered target is looked for among: other processes' only, managed or not,
+// also when minimised.
+TEST(TopLevelWindows, ListOtherProcessesWindowsOnlyWithOrWithoutAWindowManager) {
+    const auto listed = [] { return System().ListTopLevelWindows(); };
+    const auto contains = [](const std::vector<WindowHandle>& windows, WindowHandle window) {
+        return std::find(windows.begin(), windows.end(), window) != windows.end();
+    };
+    TestWindow own({50, 50, 250, 250}, "Tapwright e2e target");
+    TargetProcess other({300, 100, 600, 300}, "Tapwright e2e target");
+    EXPECT_TRUE(contains(listed(), other.Id()));
+    EXPECT_FALSE(contains(listed(), own.Id()));
+    EXPECT_EQ(TargetWindow::FindRemembered(System(), {"x11_target", "Tapwright e2e target"}),
+              other.Id());
+    EXPECT_EQ(TargetWindow::FindRemembered(System(), {"", "Tapwright e2e target"}), other.Id());
+    EXPECT_EQ(TargetWindow::FindRemembered(System(), {"x11_tests", "Tapwright e2e target"}), 0u);
+
+    WindowManager manager;
+    if (!manager.Running()) {
+        GTEST_SKIP() << "openbox is not available";
+    }
+    ASSERT_TRUE(PumpUntil([&] { return System().GetAncestor(other.Id(), GA_ROOT) == other.Id(); }));
+    ASSERT_TRUE(PumpUntil([&] { return contains(listed(), other.Id()); }));
+    EXPECT_FALSE(contains(listed(), own.Id()));
+    XIconifyWindow(TestDisplay(), other.Id(), DefaultScreen(TestDisplay()));
+    XSync(TestDisplay(), False);
+    ASSERT_TRUE(PumpUntil([&] { return System().IsIconic(other.Id()); }));
+    EXPECT_TRUE(contains(listed(), other.Id()));
+    EXPECT_EQ(TargetWindow::FindRemembered(System(), {"x11_target", "another title"}), other.Id());
 }
 
 } // namespace

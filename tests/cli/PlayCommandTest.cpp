@@ -1,0 +1,215 @@
+#include "cli/PlayCommand.h"
+
+#include "storage/Storage.h"
+#include "tests/core/Actions.h"
+#include "tests/fake/FakeServices.h"
+#include "tests/storage/RoamingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace platform;
+
+constexpr WindowHandle kEditor = 10;
+constexpr WindowHandle kOtherEditor = 11;
+constexpr WindowHandle kViewer = 12;
+
+// --play on the fake system, with a stored profile "Default" whose "Sequence 1" remembers the
+// editor's window, and a stand-in for the toolkit's event loop.
+class PlayCommandTest : public ::testing::Test {
+protected:
+    PlayCommandTest() {
+        Window(kEditor, "editor.exe", "notes.txt - Editor");
+        Window(kViewer, "viewer.exe", "Viewer");
+        EXPECT_TRUE(Storage::CreateProfile("Default"));
+        EXPECT_TRUE(Storage::SaveSequence("Default", {"Sequence 1", Clicks(), Remembered()}));
+    }
+
+    static RememberedTarget Remembered() { return {"editor.exe", "notes.txt - Editor"}; }
+    static std::vector<MouseAction> Clicks() {
+        return {ClickAction(5, 5, 10, 0, true), ClickAction(5, 5, 10, 0, false)};
+    }
+
+    void Window(WindowHandle handle, const char* exe, const char* title) {
+        fake::Window window = fake::TopLevelWindow({100, 100}, 200, 100);
+        window.processName = exe;
+        window.title = title;
+        os.SetWindow(handle, window);
+    }
+
+    // Prepare and Start as the program calls them; then runs the posted calls until the command
+    // reports its end. The exit status.
+    int Run(const PlayRequest& request, const std::function<void()>& whilePlaying = {}) {
+        if (const std::optional<int> failed = command.Prepare(request)) {
+            return *failed;
+        }
+        if (const std::optional<int> failed = command.Start()) {
+            return *failed;
+        }
+        if (whilePlaying) {
+            whilePlaying();
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!exitCode) {
+            posted.wait(lock, [&] { return !calls.empty(); });
+            std::function<void()> call = std::move(calls.front());
+            calls.pop_front();
+            lock.unlock();
+            call();
+            lock.lock();
+        }
+        return *exitCode;
+    }
+
+    std::size_t Clicked() const { return os.Inputs().size(); }
+
+    storage_test::RoamingFolder roaming;
+    fake::FakeServices os;
+    std::vector<std::string> errors;
+    std::mutex mutex;
+    std::condition_variable posted;
+    std::deque<std::function<void()>> calls;
+    std::optional<int> exitCode;
+    PlayCommand command{os,
+                        [this](std::function<void()> call) {
+                            std::lock_guard<std::mutex> lock(mutex);
+                            calls.push_back(std::move(call));
+                            posted.notify_all();
+                        },
+                        [this](const std::string& line) { errors.push_back(line); },
+                        [this](int code) { exitCode = code; }};
+};
+
+TEST_F(PlayCommandTest, PlaysTheRepeatedPassesIntoTheRememberedWindowAndExitsZero) {
+    PlayRequest request{"Sequence 1"};
+    request.repeat = 3;
+    request.speed = 2.0;
+    EXPECT_EQ(Run(request), 0);
+    EXPECT_EQ(Clicked(), 6u);
+    EXPECT_EQ(os.Elapsed(), fake::Ms(30));
+    EXPECT_EQ(os.Calls({"SetForegroundWindow"}),
+              std::vector<std::string>{"SetForegroundWindow 10"});
+    EXPECT_TRUE(errors.empty());
+    // The Stop hotkey was registered while playing, for the hotkey window, and is gone again.
+    EXPECT_EQ(os.Calls({"RegisterHotKey"}),
+              std::vector<std::string>{"RegisterHotKey 16503 4 0x4000 0x79"});
+    EXPECT_TRUE(os.HotKeys().empty());
+}
+
+TEST_F(PlayCommandTest, TheCommandLineNamesAnotherTargetMemberByMember) {
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Unbound", Clicks()}));
+    const struct {
+        const char* sequence;
+        std::optional<std::string> exe;
+        std::optional<std::string> title;
+        int exitCode;
+        WindowHandle target;
+    } cases[] = {
+        {"Sequence 1", "viewer.exe", {}, 0, kViewer},
+        {"Sequence 1", "VIEWER.EXE", "Viewer", 0, kViewer},
+        // The editor's only window, whatever its title.
+        {"Sequence 1", {}, "Viewer", 0, kEditor},
+        {"Sequence 1", "calc.exe", {}, 3, 0},
+        // A title alone names the one window with exactly that title.
+        {"Unbound", {}, "Viewer", 0, kViewer},
+        {"Unbound", {}, "Viewe", 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exe.value_or("-") + " " + c.title.value_or("-"));
+        os.ClearJournal();
+        exitCode.reset();
+        PlayRequest request{c.sequence};
+        request.targetExe = c.exe;
+        request.targetTitle = c.title;
+        EXPECT_EQ(Run(request), c.exitCode);
+        const std::vector<std::string> activated = os.Calls({"SetForegroundWindow"});
+        EXPECT_EQ(activated, c.target == 0 ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"SetForegroundWindow " +
+                                                                      std::to_string(c.target)});
+    }
+}
+
+TEST_F(PlayCommandTest, EndsEarlyWithTheStatusOfWhatIsMissing) {
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Empty", {}, Remembered()}));
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Unbound", Clicks()}));
+    const struct {
+        PlayRequest request;
+        int exitCode;
+        const char* error;
+    } cases[] = {
+        {{"Sequence 2"}, 2, "Tapwright++: unknown sequence 'Sequence 2' in profile 'Default'\n"},
+        {{"Sequence 1", "Work"}, 2, "Tapwright++: unknown profile 'Work'\n"},
+        {{"Empty"}, 2, "Tapwright++: the sequence 'Empty' has no actions\n"},
+        {{"Unbound"},
+         3,
+         "Tapwright++: the sequence 'Unbound' remembers no target window; name one with "
+         "--target-exe or --target-title\n"},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        EXPECT_EQ(command.Prepare(c.request), c.exitCode) << c.error;
+        EXPECT_EQ(errors, std::vector<std::string>{c.error});
+    }
+    EXPECT_EQ(Clicked(), 0u);
+}
+
+TEST_F(PlayCommandTest, NoTargetWhenNoWindowOrSeveralFit) {
+    os.CloseWindow(kEditor);
+    EXPECT_EQ(Run({"Sequence 1"}), 3);
+    exitCode.reset();
+    Window(kEditor, "editor.exe", "other.txt - Editor");
+    Window(kOtherEditor, "editor.exe", "todo.txt - Editor");
+    EXPECT_EQ(Run({"Sequence 1"}), 3);
+    EXPECT_EQ(errors.back(),
+              "Tapwright++: no single window of 'editor.exe' titled 'notes.txt - Editor' was "
+              "found\n");
+    EXPECT_EQ(Clicked(), 0u);
+}
+
+TEST_F(PlayCommandTest, TheCurrentProfileOfTheWindowIsTheDefault) {
+    ASSERT_TRUE(Storage::CreateProfile("Work"));
+    ASSERT_TRUE(Storage::SaveSequence("Work", {"Only in Work", Clicks(), Remembered()}));
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "Sequence 1"));
+    EXPECT_EQ(Run({"Only in Work"}), 0);
+    EXPECT_EQ(Clicked(), 2u);
+}
+
+TEST_F(PlayCommandTest, TheStopHotkeyEndsThePlaybackWithFive) {
+    ASSERT_TRUE(Storage::SaveSequence(
+        "Default",
+        {"Long", {ClickAction(5, 5, 0, 0, true), MoveAction(6, 6, 60000)}, Remembered()}));
+    // Time stands still after the press, until F10 stops the playback.
+    os.FreezeClock(true);
+    const auto pressF10AfterTheClick = [&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (os.Inputs().empty() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(os.PressHotKey(0, VK_F1 + 9));
+    };
+    EXPECT_EQ(Run({"Long"}, pressF10AfterTheClick), 5);
+    // The press was released again, and nothing else was sent.
+    ASSERT_EQ(os.Inputs().size(), 2u);
+    EXPECT_EQ(os.Inputs().back().flags, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PlayCommandTest, BlockedInputAndAClosedTargetHaveTheirOwnStatus) {
+    os.RefuseInput(true);
+    EXPECT_EQ(Run({"Sequence 1"}), 4);
+    EXPECT_NE(errors.back().find("blocked"), std::string::npos);
+
+    exitCode.reset();
+    os.RefuseInput(false);
+    os.At(fake::Ms(5), [this] { os.CloseWindow(kEditor); });
+    EXPECT_EQ(Run({"Sequence 1"}), 3);
+    EXPECT_EQ(errors.back(), "Tapwright++: the target window closed during the playback\n");
+}
+
+} // namespace

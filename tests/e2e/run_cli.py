@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+"""The command line end to end: --play and --list of the real program on a private X server
+with openbox, into the target fixture, from a sequence file written into a fresh data folder.
+
+  run_cli.py linux   --app BUILD/app/Tapwright++ --fixture BUILD/.../x11_target
+  run_cli.py windows --bin WINBUILD/bin [--prefix WINEPREFIX]
+
+Exits 77 (skipped) when a program it needs has not been built."""
+
+import argparse
+import json
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from pathlib import Path
+
+SKIP = 77
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from fixture import TITLE, TargetProcess  # noqa: E402
+from xsession import XSession, wait_until  # noqa: E402
+
+# Two left clicks at these client points, 150 ms apart.
+CLICKS = [(40, 50), (120, 80)]
+SEQUENCE = "Sequence 1"
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def actions(points, first_delay=100, between=150):
+    result = []
+    for i, (x, y) in enumerate(points):
+        delay = first_delay if i == 0 else between
+        result.append({"b": 0, "d": delay, "dn": True, "t": 1, "x": x, "y": y})
+        result.append({"b": 0, "d": 20, "dn": False, "t": 1, "x": x, "y": y})
+    return result
+
+
+def write_sequence(roaming, profile, name, sequence_actions, target=None):
+    folder = roaming / "TapwrightWx" / "Profiles" / profile / "sequences"
+    folder.mkdir(parents=True, exist_ok=True)
+    document = {"actions": sequence_actions, "name": name}
+    if target:
+        document["target"] = target
+    (folder / f"{name}.json").write_text(json.dumps(document, indent=4))
+
+
+class Platform:
+    """Runs the program and the fixture on one platform; subclasses know how."""
+
+    def __init__(self, session, workdir):
+        self.session = session
+        self.workdir = workdir
+
+    def run(self, *args, timeout=120):
+        """The program's exit status, standard output and standard error."""
+        # Files, not pipes: under Wine the wineserver may inherit a pipe and hold it open.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            status = subprocess.run([*self.program, *args], env=self.env, stdout=out, stderr=err,
+                                    timeout=timeout).returncode
+            out.seek(0)
+            err.seek(0)
+            return status, out.read().decode(), err.read().decode()
+
+    def start(self, *args):
+        self.log = open(self.workdir / "program.log", "w")
+        return subprocess.Popen([*self.program, *args], env=self.env, stdout=self.log,
+                                stderr=subprocess.STDOUT)
+
+    def start_target(self):
+        return TargetProcess(self.target_command, self.env, self.workdir / "target.log", 200, 150)
+
+    def stop(self):
+        pass
+
+
+class Linux(Platform):
+    def __init__(self, session, workdir, app, fixture):
+        super().__init__(session, workdir)
+        self.program = [app]
+        self.target_command = [fixture]
+        self.target_exe = Path(fixture).name
+        self.roaming = workdir / "config"
+        self.roaming.mkdir()
+        self.env = dict(session.env, XDG_CONFIG_HOME=str(self.roaming), GDK_BACKEND="x11",
+                        NO_AT_BRIDGE="1")
+
+
+class Windows(Platform):
+    def __init__(self, session, workdir, bin_dir, prefix):
+        from windows_driver import ensure_prefix, wine_env
+        super().__init__(session, workdir)
+        bin_dir = Path(bin_dir)
+        self.env = wine_env(session.env, prefix)
+        ensure_prefix(self.env, prefix)
+        self.program = ["wine", str(bin_dir / "Tapwright++.exe")]
+        self.target_command = ["wine", str(bin_dir / "win32_target.exe")]
+        self.target_exe = "win32_target.exe"
+        users = [p for p in (Path(prefix) / "drive_c" / "users").iterdir() if p.name != "Public"]
+        self.roaming = users[0] / "AppData" / "Roaming"
+        shutil.rmtree(self.roaming / "TapwrightWx", ignore_errors=True)
+
+    def stop(self):
+        shutil.rmtree(self.roaming / "TapwrightWx", ignore_errors=True)
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+
+
+def presses(target):
+    return [(e.x, e.y) for e in target.logged() if e.kind == "down"]
+
+
+def scenario(p):
+    remembered = {"exe": p.target_exe, "title": TITLE}
+    write_sequence(p.roaming, "Default", SEQUENCE, actions(CLICKS), remembered)
+    write_sequence(p.roaming, "Default", "Unbound", actions(CLICKS))
+    write_sequence(p.roaming, "Work", "Long", actions(CLICKS[:1]) + [
+        {"b": 0, "d": 60000, "dn": True, "t": 0, "x": 1, "y": 1}], remembered)
+
+    status, out, err = p.run("--list")
+    check((status, out, err) == (0, "Default/Sequence 1\nDefault/Unbound\nWork/Long\n", ""),
+          f"--list: {status} {out!r} {err!r}")
+
+    status, _, err = p.run("--play", "Nope")
+    check(status == 2, f"an unknown sequence exits {status}: {err!r}")
+    check(err == "Tapwright++: unknown sequence 'Nope' in profile 'Default'\n", repr(err))
+
+    status, _, err = p.run("--play", SEQUENCE)
+    check(status == 3 and err.count("\n") == 1, f"without the target window: {status} {err!r}")
+
+    target = p.start_target()
+    try:
+        status, _, err = p.run("--play", SEQUENCE, "--repeat", "2")
+        check((status, err) == (0, ""), f"--play --repeat 2 exits {status}: {err!r}")
+        check(presses(target) == CLICKS * 2, f"the fixture logged {presses(target)}")
+
+        status, _, err = p.run("--play", "Unbound", "--target-exe", "no-such-program")
+        check(status == 3, f"a target of another executable: {status} {err!r}")
+        status, _, err = p.run("--play", "Unbound", "--target-title", TITLE, "--speed", "4")
+        check((status, err) == (0, ""), f"--target-title: {status} {err!r}")
+        check(len(presses(target)) == 6, f"the fixture logged {presses(target)}")
+
+        # F10, the profile's Stop hotkey, ends a playback that waits a minute for its move.
+        playing = p.start("--play", "Long", "--profile", "Work")
+        wait_until("the first click of the long sequence", lambda: len(presses(target)) == 7, 60)
+        started = time.monotonic()
+        p.session.key("F10")
+        status = playing.wait(30)
+        check(status == 5, f"stopped by F10: exit {status}")
+        check(time.monotonic() - started < 20, "F10 took too long to stop the playback")
+    finally:
+        target.stop()
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser()
+    sub = parser.add_subparsers(dest="platform", required=True)
+    linux = sub.add_parser("linux")
+    linux.add_argument("--app", default="")
+    linux.add_argument("--fixture", default="")
+    windows = sub.add_parser("windows")
+    windows.add_argument("--bin", default="")
+    windows.add_argument("--prefix", help="Wine prefix, created on first use")
+    return parser.parse_args()
+
+
+def missing_programs(args):
+    if args.platform == "linux":
+        needed = {"Tapwright++": args.app, "x11_target": args.fixture}
+    else:
+        needed = {name: args.bin and Path(args.bin) / name for name in
+                  ("Tapwright++.exe", "win32_target.exe")}
+    return [name for name, path in needed.items() if not path or not Path(path).is_file()]
+
+
+def main():
+    args = parse_arguments()
+    missing = missing_programs(args)
+    if missing:
+        print("skipped: not built: " + ", ".join(missing))
+        return SKIP
+    if args.platform == "windows" and not args.prefix:
+        from run_e2e import default_prefix
+        args.prefix = default_prefix(96)
+    workdir = Path(tempfile.mkdtemp(prefix=f"tapwright-cli-{args.platform}-"))
+    session = XSession()
+    platform = None
+    ok = False
+    try:
+        if args.platform == "linux":
+            platform = Linux(session, workdir, args.app, args.fixture)
+        else:
+            platform = Windows(session, workdir, args.bin, args.prefix)
+        scenario(platform)
+        ok = True
+    except Exception:
+        traceback.print_exc()
+        for log in sorted(workdir.glob("*.log")):
+            print(f"--- {log.name}\n{log.read_text(errors='replace')[-3000:]}")
+    finally:
+        if platform is not None:
+            platform.stop()
+        session.close()
+        if ok:
+            shutil.rmtree(workdir, ignore_errors=True)
+        else:
+            print(f"work folder kept: {workdir}")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
