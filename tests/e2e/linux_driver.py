@@ -18,6 +18,7 @@ from xsession import wait_until  # noqa: E402
 KINDS = {
     "push button": "button",
     "toggle button": "toggle",
+    "check box": "toggle",
     "label": "label",
     "combo box": "choice",
     "text": "text",

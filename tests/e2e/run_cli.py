@@ -7,7 +7,6 @@ with openbox, into the target fixture, from a sequence file written into a fresh
 
 Exits 77 (skipped) when a program it needs has not been built."""
 
-import argparse
 import json
 import shutil
 import subprocess
@@ -22,6 +21,7 @@ sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from fixture import TITLE, TargetProcess  # noqa: E402
+from programs import default_prefix, missing_programs, platform_parser  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
 # Two left clicks at these client points, 150 ms apart.
@@ -159,35 +159,18 @@ def scenario(p):
 
 
 def parse_arguments():
-    parser = argparse.ArgumentParser()
-    sub = parser.add_subparsers(dest="platform", required=True)
-    linux = sub.add_parser("linux")
-    linux.add_argument("--app", default="")
-    linux.add_argument("--fixture", default="")
-    windows = sub.add_parser("windows")
-    windows.add_argument("--bin", default="")
-    windows.add_argument("--prefix", help="Wine prefix, created on first use")
-    return parser.parse_args()
-
-
-def missing_programs(args):
-    if args.platform == "linux":
-        needed = {"Tapwright++": args.app, "x11_target": args.fixture}
-    else:
-        needed = {name: args.bin and Path(args.bin) / name for name in
-                  ("Tapwright++.exe", "win32_target.exe")}
-    return [name for name, path in needed.items() if not path or not Path(path).is_file()]
+    args = platform_parser()[0].parse_args()
+    if args.platform == "windows" and not args.prefix:
+        args.prefix = default_prefix()
+    return args
 
 
 def main():
     args = parse_arguments()
-    missing = missing_programs(args)
+    missing = missing_programs(args, ("Tapwright++.exe", "win32_target.exe"))
     if missing:
         print("skipped: not built: " + ", ".join(missing))
         return SKIP
-    if args.platform == "windows" and not args.prefix:
-        from run_e2e import default_prefix
-        args.prefix = default_prefix(96)
     workdir = Path(tempfile.mkdtemp(prefix=f"tapwright-cli-{args.platform}-"))
     session = XSession()
     platform = None

@@ -9,7 +9,6 @@ grow by the same factor, and a prefix of its own keeps the scale (default: WINEP
 
 Exits 77 (skipped) when a program it needs has not been built."""
 
-import argparse
 import os
 import shutil
 import sys
@@ -21,16 +20,11 @@ SKIP = 77
 sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+from programs import default_prefix, missing_programs, platform_parser  # noqa: E402
+
 
 def parse_arguments():
-    parser = argparse.ArgumentParser()
-    sub = parser.add_subparsers(dest="platform", required=True)
-    linux = sub.add_parser("linux")
-    linux.add_argument("--app", default="")
-    linux.add_argument("--fixture", default="")
-    windows = sub.add_parser("windows")
-    windows.add_argument("--bin", default="")
-    windows.add_argument("--prefix", help="Wine prefix, created on first use")
+    parser, linux, windows = platform_parser()
     windows.add_argument("--dpi", type=int, default=96, help="display scale: 96 is 100 %%")
     for p in (linux, windows):
         p.add_argument("--screenshot", required=True)
@@ -41,24 +35,8 @@ def parse_arguments():
     return args
 
 
-def default_prefix(dpi):
-    prefix = os.environ.get("TAPWRIGHT_E2E_WINEPREFIX") or str(
-        Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "tapwright" /
-        "wine-e2e")
-    return prefix if dpi == 96 else f"{prefix}-{dpi}dpi"
-
-
 def display_scale(args):
     return args.dpi / 96 if args.platform == "windows" else 1.0
-
-
-def missing_programs(args):
-    if args.platform == "linux":
-        needed = {"Tapwright++": args.app, "x11_target": args.fixture}
-    else:
-        needed = {name: args.bin and Path(args.bin) / name for name in
-                  ("Tapwright++.exe", "win32_target.exe", "list_windows.exe")}
-    return [name for name, path in needed.items() if not path or not Path(path).is_file()]
 
 
 def ensure_private_session_bus():
@@ -84,7 +62,7 @@ def show_logs(workdir):
 
 def main():
     args = parse_arguments()
-    missing = missing_programs(args)
+    missing = missing_programs(args, ("Tapwright++.exe", "win32_target.exe", "list_windows.exe"))
     if missing:
         print("skipped: not built: " + ", ".join(missing))
         return SKIP

@@ -583,9 +583,13 @@ class Scenario:
         self.x.xdotool("mousemove", "--sync", *self.parking_spot)
         before = len(self.target.logged())
         self.x.key("F9")
-        count = len(self.recorded)
+        # Default plays REPEAT passes since 5b; the next step needs the playback to be over.
+        count = len(self.recorded) * REPEAT
         wait_until("the playback into the remembered window", lambda: len(
             without_repeated_moves(self.target.logged()[before:])) >= count, 15)
+        wait_until("the status line to say nothing runs", lambda: not any(
+            c.kind == "label" and c.name.startswith(("Playing", "Paused"))
+            for c in self.driver.controls()), 10)
         expected = "Target: " + self.driver.target_name
         wait_until(f"the label {expected!r}", lambda: self.label_starting("Target: ") == expected,
                    10)
@@ -594,25 +598,16 @@ class Scenario:
 
     # --- keys ----------------------------------------------------------------------------------
 
-    def turn_on_key_recording(self, profile):
-        """Turns key recording on, and gives Record its F8, in the profile's file while the
-        program is closed."""
-        self.driver.close_app()
-        settings_file = self.app_dir / "Profiles" / profile / "profile.json"
-        settings = json.loads(settings_file.read_text())
-        settings["recordKeys"] = True
-        settings["hotkeys"]["record"] = {"mods": 0, "vk": 0x77}
-        settings_file.write_text(json.dumps(settings, indent=4))
-        self.start_program()
+    def turn_on_key_recording(self):
+        """Ticks "Record keys" in the current profile, Default, whose Record key is F8."""
+        self.click(self.control("toggle", "Record keys"))
+        wait_until("profile.json to turn key recording on",
+                   lambda: self.settings("Default").get("recordKeys") is True, 10)
 
     def record_and_play_keys(self):
-        self.report.stage("9. keys on: record a click and typing with F8, play them with F9 into "
-                          "the moved target")
-        self.turn_on_key_recording("Job")
-        self.select(self.choices()[0], "Job")
-        self.select(self.choices()[1], "Taps")
-        self.expect_selectors("Job", "Taps")
-        self.pick()
+        self.report.stage(f"9. Record keys on: record a click and typing with F8, play them with "
+                          f"F9 into the moved target at {SPEED_ITEM}, {REPEAT} times")
+        self.turn_on_key_recording()
         self.x.xdotool("mousemove", "--sync", *self.parking_spot)
         self.x.key("F8")
         ox, oy = self.target.origin()
@@ -627,12 +622,13 @@ class Scenario:
         expected = [Event("down", "left", *KEY_CLICK), Event("up", "left", *KEY_CLICK)]
         for key in KEY_GESTURE:
             expected += [Event("keydown", key, 0, 0), Event("keyup", key, 0, 0)]
-        sequence_file = self.app_dir / "Profiles" / "Job" / "sequences" / "Taps.json"
+        sequence_file = self.app_dir / "Profiles" / "Default" / "sequences" / "Sequence 1.json"
 
         def recorded():
             actions = json.loads(sequence_file.read_text())["actions"]
             kept = [a for a in actions if a["t"] != 0]
-            return kept if len(kept) >= len(expected) else None
+            has_keys = any(a["t"] == 2 for a in actions)
+            return kept if has_keys and len(kept) >= len(expected) else None
         actions = wait_until("the key recording to be saved", recorded, 10)
         recorded_events = [
             Event(("keydown" if a["dn"] else "keyup") if a["t"] == 2 else
@@ -656,12 +652,13 @@ class Scenario:
             return [e for e in self.target.logged_with_keys()[before:] if e.kind != "move" and
                     (not e.kind.startswith("key") or e.button in KEY_GESTURE)]
         self.x.key("F9")
+        expected *= REPEAT
         wait_until("the keys to be played", lambda: len(played()) >= len(expected), 15)
         time.sleep(0.5)
         events = played()
         check(len(events) == len(expected) and all(map(Event.same_action, events, expected)),
               "the fixture received:\n" + "\n".join(map(str, events)))
-        gaps = [f"{e.t - p.t - r.t:+.0f}" for e, p, r in
-                zip(events[1:], events, recorded_events[1:])]
-        self.report.note("played into the moved target in order; gap minus recorded delay, ms: " +
-                         " ".join(gaps))
+        gaps = [f"{e.t - p.t - r.t / SPEED:+.0f}" for e, p, r in
+                zip(events[1:], events, (recorded_events * REPEAT)[1:])]
+        self.report.note(f"played {REPEAT} times into the moved target in order; gap minus "
+                         f"recorded delay / {SPEED}, ms: " + " ".join(gaps))
