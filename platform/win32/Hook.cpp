@@ -40,38 +40,36 @@ template <typename Info> void Dispatch(int type, std::uint32_t message, const In
     }
 }
 
-// On the hook thread.
-LRESULT CALLBACK LowLevelMouseProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION) {
-        const Clock::time_point seen = Clock::now();
-        const auto& event = *reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
-        MouseHookInfo info;
-        info.pt = {event.pt.x, event.pt.y};
-        info.mouseData = event.mouseData;
-        info.flags = event.flags;
-        info.time = event.time;
-        info.extraInfo = event.dwExtraInfo;
-        info.seen = seen;
-        const auto message = static_cast<std::uint32_t>(wParam);
-        GuiThreadQueue().Post([message, info] { Dispatch(WH_MOUSE_LL, message, info); });
-    }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+MouseHookInfo FromSystem(const MSLLHOOKSTRUCT& event) {
+    MouseHookInfo info;
+    info.pt = {event.pt.x, event.pt.y};
+    info.mouseData = event.mouseData;
+    info.flags = event.flags;
+    info.time = event.time;
+    info.extraInfo = event.dwExtraInfo;
+    return info;
 }
 
-// On the hook thread.
-LRESULT CALLBACK LowLevelKeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
+KeyHookInfo FromSystem(const KBDLLHOOKSTRUCT& event) {
+    KeyHookInfo info;
+    info.vkCode = event.vkCode;
+    info.scanCode = event.scanCode;
+    info.flags = event.flags;
+    info.time = event.time;
+    info.extraInfo = event.dwExtraInfo;
+    return info;
+}
+
+// The system hook of one type, on the hook thread: stamps the event, queues it for the GUI
+// thread and passes it on at once.
+template <int Type, typename SystemEvent>
+LRESULT CALLBACK LowLevelProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const Clock::time_point seen = Clock::now();
-        const auto& event = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-        KeyHookInfo info;
-        info.vkCode = event.vkCode;
-        info.scanCode = event.scanCode;
-        info.flags = event.flags;
-        info.time = event.time;
-        info.extraInfo = event.dwExtraInfo;
+        auto info = FromSystem(*reinterpret_cast<const SystemEvent*>(lParam));
         info.seen = seen;
         const auto message = static_cast<std::uint32_t>(wParam);
-        GuiThreadQueue().Post([message, info] { Dispatch(WH_KEYBOARD_LL, message, info); });
+        GuiThreadQueue().Post([message, info] { Dispatch(Type, message, info); });
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -118,7 +116,7 @@ bool Remove(int type, HookHandle hook) {
 } // namespace
 
 HookHandle Win32Services::InstallMouseHook(HookProc proc) {
-    return Install(WH_MOUSE_LL, LowLevelMouseProc, proc);
+    return Install(WH_MOUSE_LL, LowLevelProc<WH_MOUSE_LL, MSLLHOOKSTRUCT>, proc);
 }
 
 bool Win32Services::RemoveMouseHook(HookHandle hook) {
@@ -126,7 +124,7 @@ bool Win32Services::RemoveMouseHook(HookHandle hook) {
 }
 
 HookHandle Win32Services::InstallKeyboardHook(HookProc proc) {
-    return Install(WH_KEYBOARD_LL, LowLevelKeyboardProc, proc);
+    return Install(WH_KEYBOARD_LL, LowLevelProc<WH_KEYBOARD_LL, KBDLLHOOKSTRUCT>, proc);
 }
 
 bool Win32Services::RemoveKeyboardHook(HookHandle hook) {
