@@ -54,7 +54,6 @@ void Session::StartRecording() {
 bool Session::EndRecording() {
     recorder.Stop();
     sequence.actions = std::exchange(recorder.actions, {});
-    edits.Clear();
     return Storage::SaveSequence(profile, sequence);
 }
 
