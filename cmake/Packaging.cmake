@@ -5,7 +5,15 @@ set(TAPWRIGHT_MAINTAINER "${TAPWRIGHT_AUTHORS} <tapwright@example.org>")
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 if(WIN32)
-    find_program(MAKENSIS makensis REQUIRED)
+    # Only the installer needs makensis, so a build of the program alone does not; scripts/package
+    # installs it and configures again, which searches again while it is not found.
+    find_program(MAKENSIS makensis)
+    if(MAKENSIS)
+        set(make_installer ${MAKENSIS} -V2 ${CMAKE_BINARY_DIR}/package/installer.nsi)
+    else()
+        set(make_installer ${CMAKE_COMMAND} -E echo "makensis was not found: install nsis"
+            COMMAND ${CMAKE_COMMAND} -E false)
+    endif()
     set(release Tapwright++-${PROJECT_VERSION}-win64)
     set(TAPWRIGHT_STAGE ${CMAKE_BINARY_DIR}/package/${release})
     set(TAPWRIGHT_ICON_FILE ${PROJECT_SOURCE_DIR}/app/icons/tapwright.ico)
@@ -23,7 +31,7 @@ if(WIN32)
         COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
                 ${CMAKE_COMMAND} -E tar cf ${TAPWRIGHT_DIST_DIR}/${release}.zip --format=zip
                 ${release}
-        COMMAND ${MAKENSIS} -V2 ${CMAKE_BINARY_DIR}/package/installer.nsi
+        COMMAND ${make_installer}
         DEPENDS Tapwright++
         COMMENT "Packing ${release}.zip and the installer into ${TAPWRIGHT_DIST_DIR}"
         VERBATIM)
