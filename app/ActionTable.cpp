@@ -83,5 +83,5 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
 }
 
 void MainFrame::RefreshTable() {
-    actionModel->Show(session.sequence.actions);
+    actionModel->Show(session.Sequence().actions);
 }

@@ -92,10 +92,10 @@ void MainFrame::UpdateHotkeyDisplay() {
     };
     for (int slot = CMD_RECORD; slot <= CMD_LOOP; ++slot) {
         wxTextCtrl* field = this->*fields[slot - CMD_RECORD];
-        field->ChangeValue(HotkeyText(slot, session.settings.Hotkey(slot)));
+        field->ChangeValue(HotkeyText(slot, session.Settings().Hotkey(slot)));
     }
-    loopToggle->SetValue(session.settings.loop);
-    loopStatusLabel->SetLabel(session.settings.loop ? "Loop: Active" : "Loop: Inactive");
+    loopToggle->SetValue(session.Settings().loop);
+    loopStatusLabel->SetLabel(session.Settings().loop ? "Loop: Active" : "Loop: Inactive");
 }
 
 void MainFrame::OnSetHotkey(wxCommandEvent& event) {
@@ -120,13 +120,13 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
         return;
     }
     const int slot = std::exchange(capturingSlot, 0);
-    session.SetHotkey(slot, HotkeySpec{ModifierFlags(event), *vk});
+    TellSettingsSave(session.SetHotkey(slot, HotkeySpec{ModifierFlags(event), *vk}));
     UpdateHotkeyDisplay();
 }
 
 void MainFrame::OnClearHotkey(wxCommandEvent& event) {
     const int slot = event.GetId() - HOTKEY_CLEAR_ID_BASE;
     capturingSlot = 0;
-    session.SetHotkey(slot, HotkeySpec{});
+    TellSettingsSave(session.SetHotkey(slot, HotkeySpec{}));
     UpdateHotkeyDisplay();
 }

@@ -15,10 +15,7 @@
 #include <utility>
 
 struct MainFrame::Snapshot {
-    std::string profile;
-    std::string sequenceName;
-    ProfileSettings settings;
-    ClickSequence sequence;
+    Session::Current session;
     std::vector<std::string> profiles;
     std::vector<std::string> sequences;
 };
@@ -30,13 +27,12 @@ MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea
       session(os, [this](std::function<void()> call) { CallAfter(std::move(call)); }),
       statusTimer(this) {
     SetIcons(ProgramIcons());
-    session.player.SetOnFinished([this](PlaybackEnd end) { OnPlaybackEnded(end); });
+    session.SetOnPlaybackFinished([this](PlaybackEnd end) { OnPlaybackEnded(end); });
     InitUI();
     BindEvents();
-    session.hotkeys.Install(NativeWindowHandle(*this));
     os.SetHotkeyReceiver([this](platform::WindowHandle, int id) { RouteHotkey(id); });
     LoadStartupState();
-    session.hotkeys.Apply(session.settings);
+    session.InstallHotkeys(NativeWindowHandle(*this));
     // Sized once the selectors hold their names, which decide the left column's width.
     FitToDisplay();
 }
@@ -55,9 +51,11 @@ void MainFrame::LoadStartupState() {
     RefreshTable();
     UpdateHotkeyDisplay();
     UpdatePlaybackControls();
+    ShowLoadProblems();
 }
 
 void MainFrame::BindEvents() {
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     profileChoice->Bind(wxEVT_CHOICE, AfterRecording(&MainFrame::OnProfileChange));
     sequenceChoice->Bind(wxEVT_CHOICE, AfterRecording(&MainFrame::OnSeqChange));
     loopToggle->Bind(wxEVT_TOGGLEBUTTON, Guarded(&MainFrame::OnLoopToggle));
@@ -122,17 +120,28 @@ WXLRESULT MainFrame::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lPa
 std::function<void(wxCommandEvent&)>
 MainFrame::AfterRecording(void (MainFrame::*handler)(wxCommandEvent&)) {
     return [this, handler](wxCommandEvent& event) {
-        if (!EndRecordingBeforeChange()) {
-            SelectCurrentEntries();
-            return;
-        }
+        EndRecordingBeforeChange();
         Attempt([&] { (this->*handler)(event); });
     };
 }
 
-bool MainFrame::EndRecordingBeforeChange() {
-    // A recording whose save failed stays in memory; going on would replace it.
-    return !session.IsRecording() || EndRecording();
+void MainFrame::EndRecordingBeforeChange() {
+    if (session.IsRecording()) {
+        EndRecording();
+    }
+    // A recording whose save failed is held in memory; going on would drop it.
+    ResolveHeldRecording();
+}
+
+void MainFrame::OnClose(wxCloseEvent& event) {
+    // The end of the system's session cannot wait for answers: the recording is saved once.
+    if (event.CanVeto()) {
+        EndRecordingBeforeChange();
+    } else if (session.IsRecording()) {
+        Attempt([this] { session.EndRecording(); });
+    }
+    session.Stop();
+    event.Skip();
 }
 
 bool MainFrame::Attempt(const std::function<void()>& step) {
@@ -148,28 +157,42 @@ bool MainFrame::Attempt(const std::function<void()>& step) {
 }
 
 MainFrame::Snapshot MainFrame::TakeSnapshot() const {
-    return Snapshot{
-        session.profile,  session.sequenceName,          session.settings,
-        session.sequence, SelectorNames(*profileChoice), SelectorNames(*sequenceChoice)};
-}
-
-void MainFrame::SelectCurrentEntries() {
-    SelectName(*profileChoice, session.profile);
-    SelectName(*sequenceChoice, session.sequenceName);
+    return Snapshot{session.Snapshot(), SelectorNames(*profileChoice),
+                    SelectorNames(*sequenceChoice)};
 }
 
 void MainFrame::Restore(const Snapshot& snapshot) {
-    session.profile = snapshot.profile;
-    session.sequenceName = snapshot.sequenceName;
-    session.settings = snapshot.settings;
-    session.sequence = snapshot.sequence;
+    session.Restore(snapshot.session);
     // The user's selection may be what failed, so the current names are selected again.
-    FillSelector(*profileChoice, snapshot.profiles, session.profile);
-    FillSelector(*sequenceChoice, snapshot.sequences, session.sequenceName);
+    FillSelector(*profileChoice, snapshot.profiles, session.Profile());
+    FillSelector(*sequenceChoice, snapshot.sequences, session.SequenceName());
     RefreshTable();
     UpdateHotkeyDisplay();
     UpdatePlaybackControls();
-    session.hotkeys.Apply(session.settings);
+}
+
+void MainFrame::TellSettingsSave(bool saved) {
+    if (!saved) {
+        dialogs.ShowMessage("The profile's settings could not be saved. The change applies "
+                            "until Tapwright++ ends.",
+                            "Error");
+    }
+}
+
+void MainFrame::WarnIfNotDurable() {
+    if (session.TakeSaveWarning()) {
+        dialogs.ShowMessage("The sequence was saved, but the system could not confirm that it "
+                            "reached the disk. Check the disk before relying on it.",
+                            "Warning");
+    }
+}
+
+void MainFrame::ShowLoadProblems() {
+    for (const std::string* problem : {&session.SettingsProblem(), &session.SequenceProblem()}) {
+        if (!problem->empty()) {
+            dialogs.ShowMessage(wxString::FromUTF8(*problem), "Could not read");
+        }
+    }
 }
 
 void MainFrame::ReportError(const std::exception& error) {

@@ -69,11 +69,14 @@ private:
     void ShowTarget();
     void OnPlaybackEnded(PlaybackEnd end);
     // Ends the recording in progress and tells when it could not be saved.
-    bool EndRecording();
+    void EndRecording();
     // Ends a recording in progress before a change of what is current, so that it is kept in
-    // the sequence it was made for; false when it could not be saved and the change must not
-    // go ahead.
-    bool EndRecordingBeforeChange();
+    // the sequence it was made for; a recording that could not be saved is then saved again or
+    // dropped, as the user answers.
+    void EndRecordingBeforeChange();
+    void ResolveHeldRecording();
+    // Closing the window ends a recording as Stop does.
+    void OnClose(wxCloseEvent& event);
 
     // Action table.
     void RefreshTable();
@@ -143,10 +146,13 @@ private:
     AfterRecording(void (MainFrame::*handler)(wxCommandEvent&));
     bool Attempt(const std::function<void()>& step);
     Snapshot TakeSnapshot() const;
-    // The selectors show the current entries again, after a change they had already shown.
-    void SelectCurrentEntries();
     void Restore(const Snapshot& snapshot);
     void ReportError(const std::exception& error);
+    // Tells of a settings save that failed, or of a sequence save not known to be durable.
+    void TellSettingsSave(bool saved);
+    void WarnIfNotDurable();
+    // Tells why the profile's settings or the sequence did not load as a whole.
+    void ShowLoadProblems();
 
     platform::Services& os;
     ModalDialogs dialogs;

@@ -57,26 +57,28 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     recordKeysBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnRecordKeys));
     speedChoice->Bind(wxEVT_CHOICE, Guarded(&MainFrame::OnSpeed));
     repeatSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnRepeat));
-    statusTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowStatus(); });
+    // A timer with an owner sends its ticks to the owner, not to itself.
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { ShowStatus(); }, statusTimer.GetId());
 }
 
 void MainFrame::OnRecordKeys(wxCommandEvent&) {
-    session.SetRecordKeys(recordKeysBox->GetValue());
+    TellSettingsSave(session.SetRecordKeys(recordKeysBox->GetValue()));
 }
 
 void MainFrame::OnSpeed(wxCommandEvent&) {
     const int selection = speedChoice->GetSelection();
     if (selection >= 0 && selection < static_cast<int>(std::size(kPlaybackSpeeds))) {
-        session.SetSpeed(kPlaybackSpeeds[selection]);
+        TellSettingsSave(session.SetSpeed(kPlaybackSpeeds[selection]));
     }
 }
 
 void MainFrame::OnRepeat(wxSpinEvent&) {
-    session.SetRepeat(repeatSpin->GetValue());
+    TellSettingsSave(session.SetRepeat(repeatSpin->GetValue()));
 }
 
 void MainFrame::UpdatePlaybackControls() {
-    const ProfileSettings& settings = session.settings;
+    const ProfileSettings& settings = session.Settings();
     recordKeysBox->SetValue(settings.recordKeys);
     const auto speed = std::find(std::begin(kPlaybackSpeeds), std::end(kPlaybackSpeeds),
                                  NearestPlaybackSpeed(settings.speed));

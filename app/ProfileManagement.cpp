@@ -22,27 +22,25 @@ bool SequenceFileTaken(const std::string& profile, const std::string& name) {
 } // namespace
 
 void MainFrame::RefreshProfiles() {
-    FillSelector(*profileChoice, Storage::ListProfiles(), session.profile);
+    FillSelector(*profileChoice, Storage::ListProfiles(), session.Profile());
 }
 
 void MainFrame::RefreshSequences() {
-    FillSelector(*sequenceChoice, Storage::ListSequences(session.profile), session.sequenceName);
+    FillSelector(*sequenceChoice, Storage::ListSequences(session.Profile()),
+                 session.SequenceName());
 }
 
 void MainFrame::OnProfileChange(wxCommandEvent&) {
-    session.OpenProfile(SelectedName(*profileChoice));
-    RefreshSequences();
-    RefreshTable();
-    UpdateHotkeyDisplay();
-    UpdatePlaybackControls();
+    MakeProfileCurrent(SelectedName(*profileChoice));
 }
 
 void MainFrame::OnProfileNew(wxCommandEvent&) {
     const std::optional<std::string> name =
         AskName("Enter new profile name:", "New Profile", std::string());
-    if (!name || !EndRecordingBeforeChange()) {
+    if (!name) {
         return;
     }
+    EndRecordingBeforeChange();
     if (!Storage::IsUsableName(*name) || !Storage::CreateProfile(*name)) {
         dialogs.ShowMessage("Invalid name or profile already exists.", "Message");
         return;
@@ -52,12 +50,13 @@ void MainFrame::OnProfileNew(wxCommandEvent&) {
 
 void MainFrame::OnProfileRename(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Enter new name:", "Rename Profile", session.profile);
-    if (!name || !EndRecordingBeforeChange()) {
+        AskName("Enter new name:", "Rename Profile", session.Profile());
+    if (!name) {
         return;
     }
-    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.profile) ||
-        !Storage::RenameProfile(session.profile, *name)) {
+    EndRecordingBeforeChange();
+    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.Profile()) ||
+        !Storage::RenameProfile(session.Profile(), *name)) {
         dialogs.ShowMessage("Failed to rename.", "Message");
         return;
     }
@@ -65,10 +64,11 @@ void MainFrame::OnProfileRename(wxCommandEvent&) {
 }
 
 void MainFrame::OnProfileDelete(wxCommandEvent&) {
-    if (!dialogs.Confirm("Delete profile?") || !EndRecordingBeforeChange()) {
+    if (!dialogs.Confirm("Delete profile?")) {
         return;
     }
-    if (!Storage::IsUsableName(session.profile) || !Storage::DeleteProfile(session.profile)) {
+    EndRecordingBeforeChange();
+    if (!Storage::IsUsableName(session.Profile()) || !Storage::DeleteProfile(session.Profile())) {
         return;
     }
     const std::vector<std::string> remaining = Storage::ListProfiles();
@@ -79,24 +79,24 @@ void MainFrame::OnProfileDelete(wxCommandEvent&) {
 }
 
 void MainFrame::OnSeqChange(wxCommandEvent&) {
-    session.OpenSequence(SelectedName(*sequenceChoice));
-    RefreshTable();
+    MakeSequenceCurrent(SelectedName(*sequenceChoice));
 }
 
 void MainFrame::OnSeqNew(wxCommandEvent&) {
     const std::optional<std::string> name =
         AskName("Enter new sequence name:", "New Sequence", std::string());
-    if (!name || !EndRecordingBeforeChange()) {
+    if (!name) {
         return;
     }
+    EndRecordingBeforeChange();
     ClickSequence fresh;
     fresh.name = *name;
-    if (!Storage::IsUsableName(*name) || SequenceFileTaken(session.profile, *name)) {
+    if (!Storage::IsUsableName(*name) || SequenceFileTaken(session.Profile(), *name)) {
         dialogs.ShowMessage("Invalid name.", "Message");
         return;
     }
-    if (!Storage::SaveSequence(session.profile, fresh)) {
-        if (!SequenceFileTaken(session.profile, *name)) {
+    if (!Storage::SaveSequence(session.Profile(), fresh)) {
+        if (!SequenceFileTaken(session.Profile(), *name)) {
             dialogs.ShowMessage("Invalid name.", "Message");
             return;
         }
@@ -109,46 +109,60 @@ void MainFrame::OnSeqNew(wxCommandEvent&) {
 
 void MainFrame::OnSeqRename(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Rename sequence:", "Rename", session.sequenceName);
-    if (!name || !EndRecordingBeforeChange()) {
+        AskName("Rename sequence:", "Rename", session.SequenceName());
+    if (!name) {
         return;
     }
-    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.sequenceName) ||
-        !Storage::RenameSequence(session.profile, session.sequenceName, *name)) {
+    EndRecordingBeforeChange();
+    if (Storage::IsUsableName(*name) && Storage::Sanitize(*name) == session.SequenceName()) {
+        return;
+    }
+    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.SequenceName()) ||
+        !Storage::RenameSequence(session.Profile(), session.SequenceName(), *name)) {
+        dialogs.ShowMessage("The sequence could not be renamed: the name cannot be used, is "
+                            "taken, or the file could not be written.",
+                            "Error");
         return;
     }
     MakeSequenceCurrent(Storage::Sanitize(*name));
 }
 
 void MainFrame::OnSeqDelete(wxCommandEvent&) {
-    if (!dialogs.Confirm("Delete sequence?") || !EndRecordingBeforeChange()) {
+    if (!dialogs.Confirm("Delete sequence?")) {
         return;
     }
-    if (Storage::IsUsableName(session.sequenceName)) {
-        Storage::DeleteSequence(session.profile, session.sequenceName);
+    EndRecordingBeforeChange();
+    if (!Storage::DeleteSequence(session.Profile(), session.SequenceName())) {
+        dialogs.ShowMessage("The sequence could not be deleted.", "Error");
+        return;
     }
-    const std::vector<std::string> remaining = Storage::ListSequences(session.profile);
+    const std::vector<std::string> remaining = Storage::ListSequences(session.Profile());
     if (remaining.empty()) {
         ClickSequence first;
         first.name = Storage::kFirstSequence;
-        Storage::SaveSequence(session.profile, first);
+        if (!Storage::SaveSequence(session.Profile(), first)) {
+            dialogs.ShowMessage("The sequence could not be saved.", "Error");
+        }
     }
     MakeSequenceCurrent(remaining.empty() ? Storage::kFirstSequence : remaining.front());
 }
 
 // Storage lists the sanitised names, so a name is made current by the form it is stored under.
 void MainFrame::MakeProfileCurrent(const std::string& name) {
-    session.profile = name;
+    session.OpenProfile(name);
     RefreshProfiles();
-    wxCommandEvent none;
-    OnProfileChange(none);
+    RefreshSequences();
+    RefreshTable();
+    UpdateHotkeyDisplay();
+    UpdatePlaybackControls();
+    ShowLoadProblems();
 }
 
 void MainFrame::MakeSequenceCurrent(const std::string& name) {
-    session.sequenceName = name;
+    session.OpenSequence(name);
     RefreshSequences();
-    wxCommandEvent none;
-    OnSeqChange(none);
+    RefreshTable();
+    ShowLoadProblems();
 }
 
 std::optional<std::string> MainFrame::AskName(const wxString& prompt, const wxString& caption,

@@ -117,14 +117,14 @@ void MainFrame::OnCellActivated(wxDataViewEvent& event) {
         return;
     }
     const std::size_t row = actionModel->GetRow(event.GetItem());
-    const std::vector<MouseAction>& actions = session.sequence.actions;
+    const std::vector<MouseAction>& actions = session.Sequence().actions;
     if (row >= actions.size()) {
         return;
     }
     const wxString current = wxString::Format("%d", FieldValue(actions[row], *field));
     const std::optional<std::int32_t> value = AskFieldValue(*field, FieldPrompt(*field), current);
     if (value) {
-        CommitEdit(SetField(session.sequence.actions, row, *field, *value));
+        CommitEdit(SetField(session.Sequence().actions, row, *field, *value));
     }
 }
 
@@ -133,7 +133,7 @@ void MainFrame::EditSelectedRows(int command) {
     if (rows.empty() || !EditingAllowed()) {
         return;
     }
-    const std::vector<MouseAction>& actions = session.sequence.actions;
+    const std::vector<MouseAction>& actions = session.Sequence().actions;
     switch (command) {
     case EDIT_DELETE:
         CommitEdit(DeleteRows(actions, rows));
@@ -144,7 +144,7 @@ void MainFrame::EditSelectedRows(int command) {
     case EDIT_INSERT_WAIT:
         if (const std::optional<std::int32_t> delay =
                 AskFieldValue(ActionField::Delay, "Enter the wait in milliseconds:", "1000")) {
-            CommitEdit(InsertWaitBefore(session.sequence.actions, rows.front(), *delay));
+            CommitEdit(InsertWaitBefore(session.Sequence().actions, rows.front(), *delay));
         }
         break;
     case EDIT_MOVE_UP:
@@ -176,7 +176,12 @@ bool MainFrame::EditingAllowed() {
     if (session.CanEdit()) {
         return true;
     }
-    dialogs.ShowMessage("The sequence cannot be edited while recording or playing.", "Message");
+    const std::string& problem = session.SequenceProblem();
+    dialogs.ShowMessage(problem.empty()
+                            ? wxString("The sequence cannot be edited while recording or playing.")
+                            : wxString::FromUTF8(problem) + "\nIt cannot be edited, so that "
+                                                            "nothing of the file is lost.",
+                        "Message");
     return false;
 }
 
@@ -187,7 +192,7 @@ void MainFrame::CommitEdit(std::optional<SequenceEdit> edit) {
 }
 
 void MainFrame::StepHistory(bool undo) {
-    const bool possible = undo ? session.edits.CanUndo() : session.edits.CanRedo();
+    const bool possible = undo ? session.CanUndo() : session.CanRedo();
     if (possible && EditingAllowed()) {
         ShowStep([&] { return undo ? session.Undo() : session.Redo(); });
     }
@@ -209,6 +214,7 @@ void MainFrame::ShowStep(const std::function<std::optional<EditHistory::Step>()>
     }
     actionModel->Apply(done->change);
     SelectRows(done->selection);
+    WarnIfNotDurable();
 }
 
 RowSet MainFrame::SelectedRows() const {

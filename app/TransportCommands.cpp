@@ -7,24 +7,69 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+namespace {
+
+wxString Quoted(const std::string& text) {
+    return "'" + wxString::FromUTF8(text) + "'";
+}
+
+} // namespace
+
 void MainFrame::OnRecord(wxCommandEvent&) {
-    if (session.target == 0) {
-        dialogs.ShowMessage("Please pick a target window first.", "No Target");
-        return;
-    }
     if (session.IsRecording()) {
         EndRecording();
         return;
     }
-    session.StartRecording();
+    ResolveHeldRecording();
+    Session::RecordStart start = session.StartRecording();
+    if (start == Session::RecordStart::ConfirmReplace &&
+        dialogs.Confirm(wxString::FromUTF8(session.SequenceProblem()) +
+                        "\nRecord over it? The file is kept beside it as " +
+                        Quoted(session.SequenceName() + ".json.unreadable") + ".")) {
+        start = session.StartRecording(true);
+    }
+    switch (start) {
+    case Session::RecordStart::Started:
+        ShowTarget();
+        break;
+    case Session::RecordStart::Busy:
+        dialogs.ShowMessage("A playback is running: stop it before recording.", "Record");
+        break;
+    case Session::RecordStart::NoTarget:
+        ShowTarget();
+        dialogs.ShowMessage("Please pick a target window first.", "No Target");
+        break;
+    case Session::RecordStart::HookRefused:
+        dialogs.ShowMessage("The system refused to let Tapwright++ watch the mouse and keyboard, "
+                            "so nothing can be recorded.",
+                            "Error");
+        break;
+    case Session::RecordStart::ConfirmReplace:
+        break;
+    }
     ShowStatus();
 }
 
 void MainFrame::OnPlay(wxCommandEvent&) {
-    switch (session.FindRememberedTarget()) {
+    if (session.IsRecording()) {
+        dialogs.ShowMessage("A recording is running: stop it before playing.", "Play");
+        return;
+    }
+    const Session::TargetLookup lookup = session.FindRememberedTarget();
+    switch (lookup.result) {
     case Session::TargetLookup::NotFound:
         dialogs.ShowMessage("Please pick a target window first.", "No Target");
         return;
+    case Session::TargetLookup::OtherTitle:
+        if (!dialogs.Confirm("No window titled " + Quoted(session.Sequence().target->title) +
+                             " was found. Play into the window of " +
+                             Quoted(session.Sequence().target->exe) + " titled " +
+                             Quoted(TargetWindow::GetTitle(os, lookup.window)) + "?")) {
+            return;
+        }
+        session.SetTarget(lookup.window);
+        ShowTarget();
+        break;
     case Session::TargetLookup::Found:
         ShowTarget();
         break;
@@ -60,26 +105,32 @@ void MainFrame::OnLoopToggle(wxCommandEvent& event) {
     }
     const bool loop = loopToggle->GetValue();
     loopStatusLabel->SetLabel(loop ? "Loop: Active" : "Loop: Inactive");
-    session.SetLoop(loop);
+    TellSettingsSave(session.SetLoop(loop));
 }
 
 void MainFrame::OnPick(wxCommandEvent&) {
-    session.recorder.StartPick(NativeWindowHandle(*this),
-                               [this](platform::WindowHandle window) { OnPicked(window); });
+    session.StartPick(NativeWindowHandle(*this),
+                      [this](platform::WindowHandle window) { OnPicked(window); });
 }
 
 void MainFrame::OnPicked(platform::WindowHandle window) {
-    session.target = window;
+    session.SetTarget(window);
     ShowTarget();
 }
 
 void MainFrame::ShowTarget() {
-    std::string name = TargetWindow::GetProcessName(os, session.target);
+    const platform::WindowHandle target = session.Target();
+    if (target == 0) {
+        targetLabel->SetLabelText("Target: (none)");
+        targetLabel->UnsetToolTip();
+        return;
+    }
+    std::string name = TargetWindow::GetProcessName(os, target);
     if (name.empty()) {
-        name = TargetWindow::GetTitle(os, session.target);
+        name = TargetWindow::GetTitle(os, target);
     }
     targetLabel->SetLabelText("Target: " + wxString::FromUTF8(TargetDisplayName(name)));
-    targetLabel->SetToolTip(wxString::FromUTF8(TargetWindow::GetTitle(os, session.target)));
+    targetLabel->SetToolTip(wxString::FromUTF8(TargetWindow::GetTitle(os, target)));
 }
 
 void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
@@ -91,18 +142,44 @@ void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
     }
 }
 
-bool MainFrame::EndRecording() {
-    // A recording that could not be saved stays in memory and in the table.
-    bool saved = false;
+void MainFrame::EndRecording() {
+    // A failed save raised by the file system is told by its own message.
+    Session::RecordEnd end = Session::RecordEnd::SaveFailed;
     try {
-        saved = session.EndRecording();
-        if (!saved) {
+        end = session.EndRecording();
+        if (end == Session::RecordEnd::SaveFailed) {
             dialogs.ShowMessage("The recording could not be saved.", "Error");
         }
     } catch (const std::exception& error) {
         ReportError(error);
     }
+    if (end == Session::RecordEnd::Empty) {
+        dialogs.ShowMessage("Nothing was recorded: " + Quoted(session.SequenceName()) +
+                                " is kept as it was.",
+                            "Record");
+    }
     RefreshTable();
     ShowStatus();
-    return saved;
+    WarnIfNotDurable();
+}
+
+void MainFrame::ResolveHeldRecording() {
+    while (session.HoldsUnsavedRecording()) {
+        if (!dialogs.Confirm("The recording of " + Quoted(session.SequenceName()) +
+                             " has not been saved. Try to save it again? No drops it.")) {
+            session.DropHeldRecording();
+            RefreshTable();
+            return;
+        }
+        bool saved = false;
+        try {
+            saved = session.SaveHeldRecording();
+        } catch (const std::exception& error) {
+            ReportError(error);
+        }
+        if (!saved) {
+            dialogs.ShowMessage("The recording could not be saved.", "Error");
+        }
+    }
+    RefreshTable();
 }

@@ -41,45 +41,51 @@ std::string Described(const RememberedTarget& target) {
 
 PlayCommand::PlayCommand(platform::Services& os, Player::GuiPoster postToGui, ErrorSink error,
                          Finished finished)
-    : error(std::move(error)), finished(std::move(finished)), session(os, std::move(postToGui)) {
-    session.player.SetOnFinished([this](PlaybackEnd end) { OnFinished(end); });
+    : os(os), error(std::move(error)), finished(std::move(finished)),
+      session(os, std::move(postToGui)) {
+    session.SetOnPlaybackFinished([this](PlaybackEnd end) { OnFinished(end); });
 }
 
 PlayCommand::~PlayCommand() {
-    session.player.Stop();
-    session.hotkeys.Uninstall();
-    session.os.SetHotkeyReceiver({});
+    session.Stop();
+    session.UninstallHotkeys();
+    os.SetHotkeyReceiver({});
 }
 
 std::optional<int> PlayCommand::Prepare(const PlayRequest& request) {
     try {
-        if (!LoadSequence(request)) {
-            return ExitCode::kUsage;
+        if (const std::optional<int> failed = LoadSequence(request)) {
+            return failed;
         }
     } catch (const std::exception& failure) {
         return Fail(ExitCode::kFailed, failure.what());
     }
     // A command always ends: the profile's loop flag is for the window.
-    session.settings.loop = false;
-    session.settings.repeat = request.repeat.value_or(session.settings.repeat);
-    session.settings.speed = request.speed.value_or(session.settings.speed);
+    const ProfileSettings& settings = session.Settings();
+    session.OverridePlayback(request.speed.value_or(settings.speed),
+                             request.repeat.value_or(settings.repeat));
 
-    const bool named = session.sequence.target || request.targetExe || request.targetTitle;
-    if (!named) {
+    const std::optional<RememberedTarget>& remembered = session.Sequence().target;
+    if (!remembered && !request.targetExe && !request.targetTitle) {
         return Fail(ExitCode::kNoTarget,
                     "the sequence " + Quoted(request.sequence) +
                         " remembers no target window; name one with --target-exe or "
                         "--target-title");
     }
-    const RememberedTarget wanted = Wanted(session.sequence.target, request);
-    session.target = TargetWindow::FindRemembered(session.os, wanted);
-    if (session.target == 0) {
+    const RememberedTarget wanted = Wanted(remembered, request);
+    platform::WindowHandle window = TargetWindow::FindRemembered(os, wanted);
+    // A title asked for by name is that title: never another window of the same program.
+    if (request.targetTitle && TargetWindow::GetTitle(os, window) != wanted.title) {
+        window = 0;
+    }
+    if (window == 0) {
         return Fail(ExitCode::kNoTarget, "no single window" + Described(wanted) + " was found");
     }
+    session.SetTarget(window);
     return std::nullopt;
 }
 
-bool PlayCommand::LoadSequence(const PlayRequest& request) {
+std::optional<int> PlayCommand::LoadSequence(const PlayRequest& request) {
     std::string profile = request.profile;
     if (profile.empty()) {
         std::string sequence;
@@ -88,34 +94,33 @@ bool PlayCommand::LoadSequence(const PlayRequest& request) {
         }
     }
     if (!IsStoredProfile(profile)) {
-        Fail(ExitCode::kUsage, "unknown profile " + Quoted(profile));
-        return false;
-    }
-    if (!Storage::LoadSequence(profile, request.sequence, session.sequence)) {
-        Fail(ExitCode::kUsage,
-             "unknown sequence " + Quoted(request.sequence) + " in profile " + Quoted(profile));
-        return false;
-    }
-    if (session.sequence.actions.empty()) {
-        Fail(ExitCode::kUsage, "the sequence " + Quoted(request.sequence) + " has no actions");
-        return false;
+        return Fail(ExitCode::kUsage, "unknown profile " + Quoted(profile));
     }
     // A profile whose settings do not read plays with the defaults, as the window does.
-    Storage::LoadProfileSettings(profile, session.settings);
-    session.profile = profile;
-    session.sequenceName = request.sequence;
-    return true;
+    const std::string sequence = Quoted(request.sequence) + " in profile " + Quoted(profile);
+    switch (session.OpenForPlayback(profile, request.sequence)) {
+    case Storage::LoadStatus::Missing:
+        return Fail(ExitCode::kUsage, "unknown sequence " + sequence);
+    case Storage::LoadStatus::Unreadable:
+        return Fail(ExitCode::kFailed, "the sequence " + sequence + " cannot be read");
+    case Storage::LoadStatus::Loaded:
+        break;
+    }
+    if (session.Sequence().actions.empty()) {
+        return Fail(ExitCode::kUsage,
+                    "the sequence " + Quoted(request.sequence) + " has no actions");
+    }
+    return std::nullopt;
 }
 
 std::optional<int> PlayCommand::Start() {
-    session.hotkeys.Install(session.os.HotkeyWindow());
-    session.os.SetHotkeyReceiver([this](platform::WindowHandle, int id) {
+    os.SetHotkeyReceiver([this](platform::WindowHandle, int id) {
         if (id == CMD_STOP) {
             session.Stop();
         }
     });
     // Only Stop: the other commands belong to the window.
-    session.hotkeys.RegisterOne(CMD_STOP, session.settings.hotkeyStop);
+    session.InstallHotkeys(os.HotkeyWindow(), true);
     if (!session.Play()) {
         return Fail(ExitCode::kNoTarget, "the target window closed before the playback started");
     }
@@ -123,8 +128,8 @@ std::optional<int> PlayCommand::Start() {
 }
 
 void PlayCommand::OnFinished(PlaybackEnd end) {
-    session.hotkeys.Uninstall();
-    session.os.SetHotkeyReceiver({});
+    session.UninstallHotkeys();
+    os.SetHotkeyReceiver({});
     int exitCode = ExitCode::kDone;
     switch (end) {
     case PlaybackEnd::Completed:

@@ -34,9 +34,11 @@ public:
 
 private:
     std::optional<int> Fail(int exitCode, const std::string& problem);
-    bool LoadSequence(const PlayRequest& request);
+    // The exit status when the sequence cannot be played.
+    std::optional<int> LoadSequence(const PlayRequest& request);
     void OnFinished(PlaybackEnd end);
 
+    platform::Services& os;
     ErrorSink error;
     Finished finished;
     Session session;

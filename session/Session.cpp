@@ -6,72 +6,204 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+std::string Quoted(const std::string& name) {
+    return "'" + name + "'";
+}
+
+std::string UnreadableSequenceText(const ClickSequence& sequence) {
+    if (sequence.actions.empty()) {
+        return "The sequence " + Quoted(sequence.name) + " could not be read.";
+    }
+    return "Only " + std::to_string(sequence.actions.size()) + " of the actions in " +
+           Quoted(sequence.name) + " could be read.";
+}
+
+} // namespace
+
 Session::Session(platform::Services& os, Player::GuiPoster postToGui)
     : os(os), recorder(os), player(os, std::move(postToGui)), hotkeys(os) {}
 
-void Session::LoadStartup() {
-    if (!Storage::LoadGlobalConfig(profile, sequenceName)) {
-        Storage::CreateProfile(Storage::kDefaultProfile);
-        profile = Storage::kDefaultProfile;
+Session::~Session() {
+    player.Stop();
+    try {
+        EndRecording();
+    } catch (const std::exception&) {
+        // Nothing is left to tell at the very end; the window asks before it gets here.
     }
-    Storage::EnsureProfileExists(profile);
-    Storage::LoadProfileSettings(profile, settings);
-    edits.Clear();
-    Storage::LoadSequence(profile, sequenceName, sequence);
 }
 
-void Session::OpenProfile(const std::string& name) {
-    profile = name;
-    Storage::EnsureProfileExists(profile);
-    Storage::LoadProfileSettings(profile, settings);
-    const std::vector<std::string> sequences = Storage::ListSequences(profile);
-    sequenceName = sequences.empty() ? Storage::kFirstSequence : sequences.front();
+void Session::Restore(Current before) {
+    current = std::move(before);
     edits.Clear();
-    Storage::LoadSequence(profile, sequenceName, sequence);
-    hotkeys.Apply(settings);
-    Storage::SaveGlobalConfig(profile, sequenceName);
+    hotkeys.Apply(current.settings);
 }
 
-void Session::OpenSequence(const std::string& name) {
-    sequenceName = name;
+void Session::LoadStartup() {
+    std::string sequenceName = Storage::kFirstSequence;
+    if (!Storage::LoadGlobalConfig(current.profile, sequenceName)) {
+        Storage::CreateProfile(Storage::kDefaultProfile);
+        current.profile = Storage::kDefaultProfile;
+    }
+    Storage::EnsureProfileExists(current.profile);
+    ApplySettings(current.profile);
+    ApplySequence(sequenceName);
+}
+
+bool Session::OpenProfile(const std::string& name) {
+    if (Busy()) {
+        return false;
+    }
+    Storage::EnsureProfileExists(name);
+    ApplySettings(name);
+    const std::vector<std::string> sequences = Storage::ListSequences(current.profile);
+    ApplySequence(sequences.empty() ? Storage::kFirstSequence : sequences.front());
+    hotkeys.Apply(current.settings);
+    Storage::SaveGlobalConfig(current.profile, current.sequence.name);
+    return true;
+}
+
+bool Session::OpenSequence(const std::string& name) {
+    if (Busy()) {
+        return false;
+    }
+    ApplySequence(name);
+    Storage::SaveGlobalConfig(current.profile, current.sequence.name);
+    return true;
+}
+
+Storage::LoadStatus Session::OpenForPlayback(const std::string& profileName,
+                                             const std::string& name) {
+    ApplySettings(profileName);
+    return ApplySequence(name);
+}
+
+void Session::OverridePlayback(double speed, std::int32_t repeat) {
+    current.settings.loop = false;
+    current.settings.speed = speed;
+    current.settings.repeat = repeat;
+}
+
+void Session::ApplySettings(const std::string& name) {
+    current.profile = name;
+    // Never another profile's values: what does not read is the defaults.
+    current.settings = ProfileSettings{};
+    current.settingsProblem.clear();
+    if (!Storage::LoadProfileSettings(current.profile, current.settings)) {
+        current.settingsProblem = "The settings of the profile " + Quoted(current.profile) +
+                                  " could not be read; the defaults apply until one is changed.";
+    }
+}
+
+Storage::LoadStatus Session::ApplySequence(const std::string& name) {
     edits.Clear();
-    Storage::LoadSequence(profile, sequenceName, sequence);
-    Storage::SaveGlobalConfig(profile, sequenceName);
+    current.sequenceProblem.clear();
+    const Storage::LoadStatus status =
+        Storage::LoadSequence(current.profile, name, current.sequence).status;
+    if (status == Storage::LoadStatus::Unreadable) {
+        current.sequenceProblem = UnreadableSequenceText(current.sequence);
+    }
+    return status;
+}
+
+bool Session::StartPick(platform::WindowHandle ignore, Recorder::PickCallback onPicked) {
+    if (IsRecording() || player.IsPlaying()) {
+        return false;
+    }
+    return recorder.StartPick(ignore, std::move(onPicked));
 }
 
 bool Session::IsRecording() const {
     return recorder.mode == RecorderMode::Recording || recorder.mode == RecorderMode::Paused;
 }
 
-void Session::StartRecording() {
-    sequence.Clear();
-    edits.Clear();
-    // The title as the user picked the window: the recorded clicks may change it.
-    sequence.target = TargetWindow::Remember(os, target);
-    recorder.StartRecord(target, KeyRecordingOf(settings));
+void Session::DropDeadTarget() {
+    if (target != 0 && !os.IsWindow(target)) {
+        target = 0;
+    }
 }
 
-bool Session::EndRecording() {
+Session::RecordStart Session::StartRecording(bool replaceUnreadable) {
+    if (player.IsPlaying() || Busy()) {
+        return RecordStart::Busy;
+    }
+    DropDeadTarget();
+    if (target == 0 && FindRememberedTarget().result == TargetLookup::OtherTitle) {
+        return RecordStart::NoTarget;
+    }
+    if (target == 0) {
+        return RecordStart::NoTarget;
+    }
+    if (!current.sequenceProblem.empty() && !replaceUnreadable) {
+        return RecordStart::ConfirmReplace;
+    }
+    // The title as the user picked the window: the recorded clicks may change it.
+    recordedTarget = TargetWindow::Remember(os, target);
+    if (!recorder.StartRecord(target, KeyRecordingOf(current.settings))) {
+        recorder.Stop();
+        return RecordStart::HookRefused;
+    }
+    return RecordStart::Started;
+}
+
+Session::RecordEnd Session::EndRecording() {
+    if (!IsRecording()) {
+        return RecordEnd::Empty;
+    }
     recorder.Stop();
-    sequence.actions = std::exchange(recorder.actions, {});
-    return Storage::SaveSequence(profile, sequence);
+    if (recorder.actions.empty()) {
+        return RecordEnd::Empty;
+    }
+    edits.Clear();
+    current.sequence.actions = std::exchange(recorder.actions, {});
+    current.sequence.target = recordedTarget;
+    unsavedRecording = true;
+    return SaveHeldRecording() ? RecordEnd::Saved : RecordEnd::SaveFailed;
+}
+
+bool Session::SaveHeldRecording() {
+    if (unsavedRecording && SaveSequence()) {
+        unsavedRecording = false;
+    }
+    return !unsavedRecording;
+}
+
+void Session::DropHeldRecording() {
+    if (unsavedRecording) {
+        unsavedRecording = false;
+        ApplySequence(current.sequence.name);
+    }
 }
 
 bool Session::CanPlay() const {
-    return target != 0 && !sequence.actions.empty();
+    return target != 0 && !current.sequence.actions.empty();
 }
 
 Session::TargetLookup Session::FindRememberedTarget() {
-    if (target != 0 || !sequence.target || sequence.actions.empty()) {
-        return TargetLookup::NotNeeded;
+    DropDeadTarget();
+    if (target != 0 || !current.sequence.target || current.sequence.actions.empty()) {
+        return {};
     }
-    target = TargetWindow::FindRemembered(os, *sequence.target);
-    return target != 0 ? TargetLookup::Found : TargetLookup::NotFound;
+    const platform::WindowHandle found = TargetWindow::FindRemembered(os, *current.sequence.target);
+    if (found == 0) {
+        return {TargetLookup::NotFound};
+    }
+    if (TargetWindow::GetTitle(os, found) != current.sequence.target->title) {
+        return {TargetLookup::OtherTitle, found};
+    }
+    target = found;
+    return {TargetLookup::Found, found};
 }
 
 bool Session::Play() {
-    return CanPlay() &&
-           player.Start(target, sequence, {settings.loop, settings.speed, settings.repeat});
+    return !IsRecording() && CanPlay() &&
+           player.Start(target, current.sequence,
+                        {current.settings.loop, current.settings.speed, current.settings.repeat});
+}
+
+void Session::SetOnPlaybackFinished(Player::FinishCallback onFinished) {
+    player.SetOnFinished(std::move(onFinished));
 }
 
 void Session::TogglePause() {
@@ -93,62 +225,113 @@ void Session::Stop() {
 }
 
 void Session::Restart() {
-    if (recorder.mode == RecorderMode::Recording) {
+    if (IsRecording()) {
         return;
     }
     player.Stop();
     Play();
 }
 
+void Session::InstallHotkeys(platform::WindowHandle window, bool stopOnly) {
+    hotkeys.Install(window);
+    if (stopOnly) {
+        hotkeys.RegisterOne(CMD_STOP, current.settings.hotkeyStop);
+    } else {
+        hotkeys.Apply(current.settings);
+    }
+}
+
+void Session::UninstallHotkeys() {
+    hotkeys.Uninstall();
+}
+
+bool Session::SaveSettings() {
+    if (!current.settingsProblem.empty() && !Storage::KeepUnreadableSettings(current.profile)) {
+        return false;
+    }
+    if (!Storage::SaveProfileSettings(current.profile, current.settings)) {
+        return false;
+    }
+    current.settingsProblem.clear();
+    return true;
+}
+
 bool Session::SetLoop(bool loop) {
-    settings.loop = loop;
-    const bool saved = Storage::SaveProfileSettings(profile, settings);
+    current.settings.loop = loop;
     if (player.IsPlaying()) {
         player.SetLoop(loop);
     }
-    return saved;
+    return SaveSettings();
 }
 
 bool Session::SetHotkey(int command, const HotkeySpec& spec) {
-    settings.Hotkey(command) = spec;
-    const bool saved = Storage::SaveProfileSettings(profile, settings);
-    hotkeys.Apply(settings);
-    return saved;
-}
-
-bool Session::CanEdit() const {
-    return !IsRecording() && !player.IsPlaying();
-}
-
-std::optional<EditHistory::Step> Session::Edit(SequenceEdit edit, RowSet selected) {
-    return edits.Perform(sequence.actions, std::move(edit), std::move(selected), SaveSequence());
-}
-
-std::optional<EditHistory::Step> Session::Undo() {
-    return edits.Undo(sequence.actions, SaveSequence());
-}
-
-std::optional<EditHistory::Step> Session::Redo() {
-    return edits.Redo(sequence.actions, SaveSequence());
-}
-
-EditHistory::Save Session::SaveSequence() {
-    return [this] { return Storage::SaveSequence(profile, sequence); };
+    current.settings.Hotkey(command) = spec;
+    hotkeys.Apply(current.settings);
+    return SaveSettings();
 }
 
 bool Session::SetRecordKeys(bool recordKeys) {
-    settings.recordKeys = recordKeys;
-    return Storage::SaveProfileSettings(profile, settings);
+    current.settings.recordKeys = recordKeys;
+    return SaveSettings();
 }
 
 bool Session::SetSpeed(double speed) {
-    settings.speed = speed;
-    return Storage::SaveProfileSettings(profile, settings);
+    current.settings.speed = speed;
+    return SaveSettings();
 }
 
 bool Session::SetRepeat(std::int32_t repeat) {
-    settings.repeat = repeat;
-    return Storage::SaveProfileSettings(profile, settings);
+    current.settings.repeat = repeat;
+    return SaveSettings();
+}
+
+bool Session::CanEdit() const {
+    return !IsRecording() && !player.IsPlaying() && current.sequenceProblem.empty();
+}
+
+std::optional<EditHistory::Step> Session::Edit(SequenceEdit edit, RowSet selected) {
+    if (!CanEdit()) {
+        return std::nullopt;
+    }
+    return edits.Perform(current.sequence.actions, std::move(edit), std::move(selected),
+                         SequenceSaver());
+}
+
+std::optional<EditHistory::Step> Session::Undo() {
+    if (!CanEdit()) {
+        return std::nullopt;
+    }
+    return edits.Undo(current.sequence.actions, SequenceSaver());
+}
+
+std::optional<EditHistory::Step> Session::Redo() {
+    if (!CanEdit()) {
+        return std::nullopt;
+    }
+    return edits.Redo(current.sequence.actions, SequenceSaver());
+}
+
+bool Session::TakeSaveWarning() {
+    return std::exchange(saveWarning, false);
+}
+
+EditHistory::Save Session::SequenceSaver() {
+    return [this] { return SaveSequence(); };
+}
+
+bool Session::SaveSequence() {
+    if (!current.sequenceProblem.empty() &&
+        !Storage::KeepUnreadableSequence(current.profile, current.sequence.name)) {
+        return false;
+    }
+    const Storage::Saved saved = Storage::SaveSequence(current.profile, current.sequence);
+    // A file that was replaced holds the new content, which memory must then match too.
+    if (!saved.replaced) {
+        return false;
+    }
+    saveWarning = !saved.durable;
+    current.sequenceProblem.clear();
+    return true;
 }
 
 std::string Session::StatusText() const {

@@ -2,8 +2,12 @@
 
 // What the program works on, without a window: the current profile and sequence with the
 // profile's settings, the target window, and the recorder, player and hotkeys that act on
-// them. The main window and the command line both drive one. Errors of the file system are
-// raised as std::filesystem::filesystem_error, as Storage raises them.
+// them. The main window and the command line both drive one, and only through these methods,
+// which keep its rules: recording and playing exclude each other; the sequence is saved to the
+// file it was opened from; a sequence or settings file that did not read is never saved over
+// without a copy kept; a recording is never dropped unsaved without the caller asking for it.
+// Errors of the file system are raised as std::filesystem::filesystem_error, as Storage raises
+// them.
 
 #include "capture/Recorder.h"
 #include "hotkeys/Hotkeys.h"
@@ -20,42 +24,113 @@
 class Session {
 public:
     Session(platform::Services& os, Player::GuiPoster postToGui);
+    // Stops the playback and saves a recording still in progress.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // What is current. The problems say why the sequence, or the profile's settings, did not
+    // load as a whole; "" when they did. A sequence that did not read cannot be edited, and a
+    // recording replaces it only once asked (StartRecording).
+    struct Current {
+        std::string profile = Storage::kDefaultProfile;
+        ProfileSettings settings;
+        ClickSequence sequence{Storage::kFirstSequence, {}, std::nullopt};
+        std::string sequenceProblem;
+        std::string settingsProblem;
+    };
+    const std::string& Profile() const { return current.profile; }
+    const std::string& SequenceName() const { return current.sequence.name; }
+    const ProfileSettings& Settings() const { return current.settings; }
+    const ClickSequence& Sequence() const { return current.sequence; }
+    const std::string& SequenceProblem() const { return current.sequenceProblem; }
+    const std::string& SettingsProblem() const { return current.settingsProblem; }
+    platform::WindowHandle Target() const { return target; }
+    // Read-only views of the recorder and the player; only this class drives them.
+    const Recorder& GetRecorder() const { return recorder; }
+    const Player& GetPlayer() const { return player; }
+    // For a caller whose change failed halfway: what was current before it, put back as it was
+    // with the profile's hotkeys. The edit history starts again.
+    const Current& Snapshot() const { return current; }
+    void Restore(Current before);
 
     // Makes current what config.json names, creating the default profile where nothing is
     // stored yet.
     void LoadStartup();
-    // Makes a stored profile current with its first sequence, or "Sequence 1" when it has none.
-    void OpenProfile(const std::string& name);
-    void OpenSequence(const std::string& name);
+    // Make a stored profile current with its first sequence ("Sequence 1" when it has none), or
+    // a sequence of the current profile; a sequence without a file opens empty under its name.
+    // Both remember the choice in config.json, and are refused (false) while recording or while
+    // an unsaved recording is held.
+    bool OpenProfile(const std::string& name);
+    bool OpenSequence(const std::string& name);
+    // For one playback from the command line: the profile's settings and the sequence, without
+    // remembering them as the last used.
+    Storage::LoadStatus OpenForPlayback(const std::string& profile, const std::string& name);
+    // For that playback only: never looping, and the speed and pass count asked for; not saved.
+    void OverridePlayback(double speed, std::int32_t repeat);
+
+    void SetTarget(platform::WindowHandle window) { target = window; }
+    // Waits for the next left click to name a target; refused while recording or playing.
+    bool StartPick(platform::WindowHandle ignore, Recorder::PickCallback onPicked);
 
     bool IsRecording() const;
-    // Starts a new recording of the target, which replaces the sequence's actions and remembers
-    // the target's executable and title in the sequence.
-    void StartRecording();
-    // Ends the recording and saves it into the current sequence; false when the save failed,
-    // and the recording then stays in `sequence` only.
-    bool EndRecording();
-
-    // How a Play without a picked target went looking for the sequence's remembered one.
-    enum class TargetLookup {
-        NotNeeded, // a target is picked, or the sequence has no actions or remembers none
-        Found,     // `target` is now the remembered window
-        NotFound,  // no window, or several, fit what the sequence remembers
+    enum class RecordStart {
+        Started,
+        Busy,           // a playback runs
+        NoTarget,       // no live target, and none found from what the sequence remembers
+        HookRefused,    // the system refused the input hooks
+        ConfirmReplace, // the sequence did not read: ask, then start with replaceUnreadable
     };
-    // Before Play: without a picked target, takes the window that the sequence's remembered
-    // target names now (TargetWindow::FindRemembered).
+    // Starts a new recording of the target, which replaces the sequence's actions once it ends.
+    // A target that has closed is dropped and looked for again as the sequence remembers it.
+    RecordStart StartRecording(bool replaceUnreadable = false);
+    enum class RecordEnd {
+        Saved,
+        Empty,      // nothing was recorded: the sequence stays as it was
+        SaveFailed, // the recording is held in the sequence (HoldsUnsavedRecording)
+    };
+    // Ends the recording and saves it into the current sequence, keeping a copy of a file that
+    // did not read first.
+    RecordEnd EndRecording();
+    // A recording whose save failed, held until saved or dropped; opening another profile or
+    // sequence is refused meanwhile.
+    bool HoldsUnsavedRecording() const { return unsavedRecording; }
+    bool SaveHeldRecording();
+    // Gives the held recording up and reads the sequence from its file again.
+    void DropHeldRecording();
+
+    // How a Play without a live target went looking for the sequence's remembered one.
+    struct TargetLookup {
+        enum Result {
+            NotNeeded,  // a live target is picked, or the sequence has no actions or remembers none
+            Found,      // `Target()` is now the remembered window
+            OtherTitle, // only `window`, of the remembered program, is titled otherwise: ask first
+            NotFound,   // no window, or several, fit what the sequence remembers
+        } result = NotNeeded;
+        platform::WindowHandle window = 0;
+    };
+    // Before Play: without a live target, takes the window that the sequence's remembered
+    // target names now (TargetWindow::FindRemembered), when it has the remembered title.
     TargetLookup FindRememberedTarget();
 
     bool CanPlay() const;
-    // Plays with the profile's loop flag, speed and repeat count.
+    bool IsPlaying() const { return player.IsPlaying(); }
+    // Plays with the profile's loop flag, speed and repeat count; refused while recording.
     bool Play();
+    void SetOnPlaybackFinished(Player::FinishCallback onFinished);
     // Pauses or resumes whatever runs: the recording, else the playback.
     void TogglePause();
     void Stop();
     // Plays from the start again; nothing while recording.
     void Restart();
-    // These save the profile's settings; false when that failed. The speed and the repeat
-    // count apply from the next playback on.
+
+    // The hotkeys, bound to this window: all of the profile's, or its Stop hotkey alone.
+    void InstallHotkeys(platform::WindowHandle window, bool stopOnly = false);
+    void UninstallHotkeys();
+
+    // These save the profile's settings, keeping a copy of a settings file that did not read
+    // first; false when that failed, and the setting then applies in memory only. The speed and
+    // the repeat count apply from the next playback on.
     bool SetLoop(bool loop);
     bool SetHotkey(int command, const HotkeySpec& spec);
     bool SetRecordKeys(bool recordKeys);
@@ -66,29 +141,44 @@ public:
     // alone while looping), "Paused" for a paused recording or playback, or nothing.
     std::string StatusText() const;
 
-    // Edits of the current sequence's actions are refused while recording or playing.
+    // Edits of the current sequence's actions are refused while recording or playing, and for a
+    // sequence that did not read.
     bool CanEdit() const;
+    bool CanUndo() const { return CanEdit() && edits.CanUndo(); }
+    bool CanRedo() const { return CanEdit() && edits.CanRedo(); }
     // Makes the edit, or the step back or forward in the history, and saves the sequence;
-    // nothing when the save failed, and the sequence is then as before (Undo and Redo also give
-    // nothing when there is no step to make). An exception of the save passes on, the sequence
-    // as before too. `selected` is the selection to give back on undo.
+    // nothing when it cannot be edited or the save failed, and the sequence is then as before
+    // (Undo and Redo also give nothing when there is no step to make). An exception of the save
+    // passes on, the sequence as before too. `selected` is the selection to give back on undo.
+    // A save that replaced the file but could not flush its folder keeps the step, as the file
+    // has it, and TakeSaveWarning tells of it.
     std::optional<EditHistory::Step> Edit(SequenceEdit edit, RowSet selected);
     std::optional<EditHistory::Step> Undo();
     std::optional<EditHistory::Step> Redo();
+    // Whether the last save replaced its file without knowing it durable; cleared by asking.
+    bool TakeSaveWarning();
+
+private:
+    bool Busy() const { return IsRecording() || unsavedRecording; }
+    Storage::LoadStatus ApplySequence(const std::string& name);
+    void ApplySettings(const std::string& name);
+    void DropDeadTarget();
+    // Saves the sequence as it is now; a file that did not read is kept aside first.
+    bool SaveSequence();
+    bool SaveSettings();
+    EditHistory::Save SequenceSaver();
 
     platform::Services& os;
-    std::string profile = Storage::kDefaultProfile;
-    std::string sequenceName = Storage::kFirstSequence;
-    ProfileSettings settings;
-    ClickSequence sequence;
+    Current current;
     platform::WindowHandle target = 0;
+    // The target as the recording in progress remembers it, taken when it started.
+    std::optional<RememberedTarget> recordedTarget;
+    bool unsavedRecording = false;
+    bool saveWarning = false;
     Recorder recorder;
     Player player;
     Hotkeys hotkeys;
     // The edits of `sequence`; cleared whenever another sequence, or a new recording, takes its
     // place.
     EditHistory edits;
-
-private:
-    EditHistory::Save SaveSequence();
 };

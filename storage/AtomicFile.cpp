@@ -74,12 +74,12 @@ bool IsTemporaryFileName(std::string_view fileName, std::string_view targetExten
            EndsWith(fileName.substr(0, dot), targetExtension);
 }
 
-bool WriteFileAtomic(const fs::path& target, const ContentWriter& write) {
+Saved WriteFileAtomic(const fs::path& target, const ContentWriter& write) {
     const fs::path folder = target.parent_path();
     fs::create_directories(folder);
     const fs::path temporary = CreateTemporaryFile(target);
     if (temporary.empty()) {
-        return false;
+        return {};
     }
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (out) {
@@ -92,15 +92,31 @@ bool WriteFileAtomic(const fs::path& target, const ContentWriter& write) {
         !platform::ReplaceFile(temporary, target)) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return false;
+        return {};
     }
-    return platform::FlushFolder(folder);
+    return {true, platform::FlushFolder(folder)};
 }
 
-bool WriteFileAtomic(const fs::path& target, const std::string& content) {
+Saved WriteFileAtomic(const fs::path& target, const std::string& content) {
     return WriteFileAtomic(target, [&content](std::ostream& out) {
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
     });
+}
+
+bool KeepUnreadableFile(const fs::path& file) {
+    if (!AnythingAt(file)) {
+        return true;
+    }
+    for (int number = 1;; ++number) {
+        fs::path kept = file;
+        kept += ".unreadable" + (number == 1 ? std::string() : std::to_string(number));
+        if (AnythingAt(kept)) {
+            continue;
+        }
+        std::error_code error;
+        fs::copy_file(file, kept, error);
+        return !error && platform::FlushFile(kept) && platform::FlushFolder(kept.parent_path());
+    }
 }
 
 } // namespace Storage

@@ -29,7 +29,7 @@ std::string SerializeJson(const json& value) {
     return value.dump(4, ' ', false, json::error_handler_t::replace);
 }
 
-bool WriteJsonFile(const fs::path& target, const json& value) {
+Saved WriteJsonFile(const fs::path& target, const json& value) {
     return WriteFileAtomic(target, SerializeJson(value));
 }
 

@@ -123,8 +123,18 @@ bool LoadProfileSettings(const std::string& profile, ProfileSettings& settings) 
     if (loop != root.end() && !loop->is_boolean()) {
         return false;
     }
-    settings.loop = loop != root.end() && loop->get<bool>();
-    return LoadHotkeys(root, settings) && LoadOptionalSettings(root, settings);
+    // Read into a copy: a file that fails halfway must not leave some of its values behind.
+    ProfileSettings read = settings;
+    read.loop = loop != root.end() && loop->get<bool>();
+    if (!LoadHotkeys(root, read) || !LoadOptionalSettings(root, read)) {
+        return false;
+    }
+    settings = read;
+    return true;
+}
+
+bool KeepUnreadableSettings(const std::string& profile) {
+    return IsLoadableName(profile) && KeepUnreadableFile(SettingsFile(profile));
 }
 
 } // namespace Storage

@@ -30,24 +30,33 @@ void RemoveLeftoverTemporaryFile(const fs::directory_entry& entry) {
 
 } // namespace
 
-bool SaveSequence(const std::string& profile, const ClickSequence& sequence) {
+Saved SaveSequence(const std::string& profile, const ClickSequence& sequence) {
     if (!IsUsableName(profile) || !IsUsableName(sequence.name)) {
-        return false;
+        return {};
     }
     return WriteFileAtomic(SequenceFile(profile, sequence.name),
                            [&sequence](std::ostream& out) { WriteSequenceJson(out, sequence); });
 }
 
-bool LoadSequence(const std::string& profile, const std::string& name, ClickSequence& sequence) {
+Loaded LoadSequence(const std::string& profile, const std::string& name, ClickSequence& sequence) {
+    // Named after its file, where its saves go.
+    sequence = ClickSequence{Sanitize(name), {}, std::nullopt};
     if (!IsLoadableName(profile) || !IsLoadableName(name)) {
-        return false;
+        return {LoadStatus::Unreadable};
     }
     const fs::path file = SequenceFile(profile, name);
-    if (!fs::exists(file)) {
-        return false;
+    if (!AnythingAt(file)) {
+        return {LoadStatus::Missing};
     }
     std::ifstream in;
-    return OpenRegularFile(file, in) && ReadSequenceJson(in, name, sequence);
+    const bool read = OpenRegularFile(file, in) && ReadSequenceJson(in, name, sequence);
+    sequence.name = Sanitize(name);
+    return {read ? LoadStatus::Loaded : LoadStatus::Unreadable};
+}
+
+bool KeepUnreadableSequence(const std::string& profile, const std::string& name) {
+    return IsLoadableName(profile) && IsLoadableName(name) &&
+           KeepUnreadableFile(SequenceFile(profile, name));
 }
 
 std::vector<std::string> ListSequences(const std::string& profile) {

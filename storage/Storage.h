@@ -21,6 +21,23 @@
 
 namespace Storage {
 
+// The outcome of a save: whether the file now holds the new content, and whether that content
+// is known to have reached stable storage. True only when both hold; a save that replaced the
+// file but whose final flush of its folder failed is `replaced` alone.
+struct Saved {
+    bool replaced = false;
+    bool durable = false;
+    operator bool() const { return replaced && durable; }
+};
+
+// How a load went. An unreadable sequence keeps the actions read before the first one that
+// could not be read, none when the file does not parse.
+enum class LoadStatus { Loaded, Missing, Unreadable };
+struct Loaded {
+    LoadStatus status = LoadStatus::Missing;
+    operator bool() const { return status == LoadStatus::Loaded; }
+};
+
 // The profile that stands in when none is known (and the folder of a name that sanitises to
 // nothing), and the first sequence of a new profile.
 inline const std::string kDefaultProfile = "Default";
@@ -33,15 +50,24 @@ inline const std::string kFirstSequence = "Sequence 1";
 constexpr std::size_t kMaxNameBytes = 80;
 
 // Whether a name can be a profile or sequence of its own: at most kMaxNameBytes long, and not
-// made only of bytes that sanitising removes and dots.
+// made only of bytes that sanitising removes and dots, nor a device name of Windows ("CON",
+// "nul.txt", "COM1"...) on any system.
 bool IsUsableName(const std::string& name);
 
 std::string GetAppDataDir();
 std::string GetProfilesRootDir();
 std::string Sanitize(const std::string& name);
 
-bool SaveSequence(const std::string& profile, const ClickSequence& sequence);
-bool LoadSequence(const std::string& profile, const std::string& name, ClickSequence& sequence);
+Saved SaveSequence(const std::string& profile, const ClickSequence& sequence);
+// Replaces the whole sequence: a file that is missing or does not read leaves none of another
+// sequence's content. The loaded sequence is named `name`, whatever name its file stores, so
+// that its saves go back to the file it came from.
+Loaded LoadSequence(const std::string& profile, const std::string& name, ClickSequence& sequence);
+// Keeps a copy of a sequence file, or of a profile's settings file, that did not read, beside it
+// as "<file>.unreadable" (then "<file>.unreadable2"...), names that nothing lists or loads; for
+// use before a save replaces the file. True when there is no such file.
+bool KeepUnreadableSequence(const std::string& profile, const std::string& name);
+bool KeepUnreadableSettings(const std::string& profile);
 std::vector<std::string> ListSequences(const std::string& profile);
 // Moves the file and rewrites its stored name to the new name; false when the old file is
 // missing or the new one exists.
@@ -58,6 +84,7 @@ bool RenameProfile(const std::string& oldName, const std::string& newName);
 bool DeleteProfile(const std::string& profile);
 
 bool SaveProfileSettings(const std::string& profile, const ProfileSettings& settings);
+// Leaves `settings` as it was unless the whole file reads.
 bool LoadProfileSettings(const std::string& profile, ProfileSettings& settings);
 
 bool SaveGlobalConfig(const std::string& profile, const std::string& sequence);

@@ -17,6 +17,25 @@ bool IsForbiddenInPathComponent(unsigned char byte) {
            std::string_view(forbidden).find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
+// Names that Windows keeps for devices, with or without an extension and trailing spaces: a
+// file or folder of such a name cannot be made there, and a profile made elsewhere would not
+// travel.
+bool IsReservedOnWindows(const std::string& component) {
+    std::string stem = component.substr(0, component.find('.'));
+    stem.erase(stem.find_last_not_of(' ') + 1);
+    for (char& c : stem) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    static constexpr std::string_view devices[] = {"CON", "PRN", "AUX", "NUL"};
+    for (const std::string_view device : devices) {
+        if (stem == device) {
+            return true;
+        }
+    }
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '0' && stem[3] <= '9';
+}
+
 } // namespace
 
 fs::path PathFromUtf8(const std::string& text) {
@@ -63,7 +82,8 @@ bool IsLoadableName(const std::string& name) {
 }
 
 bool IsUsableName(const std::string& name) {
-    return IsLoadableName(name) && !SanitizedComponent(name).empty();
+    const std::string component = SanitizedComponent(name);
+    return IsLoadableName(name) && !component.empty() && !IsReservedOnWindows(component);
 }
 
 fs::path ProfileDir(const std::string& profile) {

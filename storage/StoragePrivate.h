@@ -3,6 +3,7 @@
 // Helpers shared by the Storage sources (and their tests); not part of the public interface.
 
 #include "model/Models.h"
+#include "storage/Storage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,8 +48,11 @@ using ContentWriter = std::function<void(std::ostream&)>;
 // and the target keeps its previous content, except when only the final flush of the folder
 // failed: the new content is then in place but not known to be durable. Raises when the
 // target's folder cannot be created.
-bool WriteFileAtomic(const std::filesystem::path& target, const ContentWriter& write);
-bool WriteFileAtomic(const std::filesystem::path& target, const std::string& content);
+Saved WriteFileAtomic(const std::filesystem::path& target, const ContentWriter& write);
+Saved WriteFileAtomic(const std::filesystem::path& target, const std::string& content);
+// Copies a file that did not read to the first free name "<file>.unreadable", then
+// "<file>.unreadable2"...; true when it is copied or when there is no file.
+bool KeepUnreadableFile(const std::filesystem::path& file);
 // Whether a file name is that of a temporary file of a write to a target whose name ends in
 // `targetExtension`, as this version or an earlier one names them.
 bool IsTemporaryFileName(std::string_view fileName, std::string_view targetExtension);
@@ -59,7 +63,7 @@ constexpr std::size_t kMaxJsonDepth = 128;
 
 // Indent 4, raw UTF-8 (bytes that are not UTF-8 become U+FFFD), line feeds, no final newline.
 std::string SerializeJson(const nlohmann::json& value);
-bool WriteJsonFile(const std::filesystem::path& target, const nlohmann::json& value);
+Saved WriteJsonFile(const std::filesystem::path& target, const nlohmann::json& value);
 // A SAX handler that refuses, as a parse error would, arrays and objects nested deeper than
 // kMaxJsonDepth.
 template <class Handler> class DepthLimited : public Handler {

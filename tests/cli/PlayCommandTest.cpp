@@ -113,8 +113,8 @@ TEST_F(PlayCommandTest, TheCommandLineNamesAnotherTargetMemberByMember) {
     } cases[] = {
         {"Sequence 1", "viewer.exe", {}, 0, kViewer},
         {"Sequence 1", "VIEWER.EXE", "Viewer", 0, kViewer},
-        // The editor's only window, whatever its title.
-        {"Sequence 1", {}, "Viewer", 0, kEditor},
+        // A title given is that title: never the editor's only window, titled otherwise.
+        {"Sequence 1", {}, "Viewer", 3, 0},
         {"Sequence 1", "calc.exe", {}, 3, 0},
         // A title alone names the one window with exactly that title.
         {"Unbound", {}, "Viewer", 0, kViewer},

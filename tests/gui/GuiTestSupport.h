@@ -77,13 +77,13 @@ struct MainFrameProbe {
     MainFrame& frame;
 
     Session& GetSession() const { return frame.session; }
-    const std::string& Profile() const { return frame.session.profile; }
-    const std::string& SequenceName() const { return frame.session.sequenceName; }
-    const ProfileSettings& Settings() const { return frame.session.settings; }
-    const ClickSequence& Sequence() const { return frame.session.sequence; }
-    platform::WindowHandle Target() const { return frame.session.target; }
-    const Recorder& GetRecorder() const { return frame.session.recorder; }
-    const Player& GetPlayer() const { return frame.session.player; }
+    const std::string& Profile() const { return frame.session.Profile(); }
+    const std::string& SequenceName() const { return frame.session.SequenceName(); }
+    const ProfileSettings& Settings() const { return frame.session.Settings(); }
+    const ClickSequence& Sequence() const { return frame.session.Sequence(); }
+    platform::WindowHandle Target() const { return frame.session.Target(); }
+    const Recorder& GetRecorder() const { return frame.session.GetRecorder(); }
+    const Player& GetPlayer() const { return frame.session.GetPlayer(); }
     int CapturingSlot() const { return frame.capturingSlot; }
 
     wxScrolledWindow& LeftPane() const { return *frame.leftPane; }

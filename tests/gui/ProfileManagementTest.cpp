@@ -9,6 +9,9 @@ namespace {
 using Names = std::vector<std::string>;
 using Message = ScriptedDialogs::Message;
 
+const char* const kRenameRefused = "The sequence could not be renamed: the name cannot be used, "
+                                   "is taken, or the file could not be written.";
+
 class ProfileManagementTest : public MainFrameTest {
 protected:
     void ExpectCurrent(const std::string& profile, const std::string& sequenceName) {
@@ -102,7 +105,7 @@ TEST_F(ProfileManagementTest, NamesChangedBySanitisingAreMadeCurrentAsStored) {
     dialogs.Answer("x?y");
     Click(probe->SequenceNew());
     ExpectCurrent("ab", "xy");
-    EXPECT_EQ(probe->Sequence().name, "x?y");
+    EXPECT_EQ(probe->Sequence().name, "xy");
     dialogs.Answer("c|d");
     Click(probe->ProfileRename());
     ExpectCurrent("cd", "Sequence 1");
@@ -172,7 +175,9 @@ TEST_F(ProfileManagementTest, DeletingTheOnlyProfileRecreatesDefault) {
     EXPECT_FALSE(probe->LoopToggle().GetValue());
 }
 
-TEST_F(ProfileManagementTest, SelectingAProfileWithoutSequencesKeepsTheShownActions) {
+// The profile's first sequence opens empty: nothing of the previous profile's stays in view to
+// be saved into it.
+TEST_F(ProfileManagementTest, SelectingAProfileWithoutSequencesOpensAnEmptyFirstSequence) {
     StoreSequence("Default", "Sequence 1", 4);
     std::filesystem::create_directories(ProfileDir("Empty"));
     Open();
@@ -181,7 +186,8 @@ TEST_F(ProfileManagementTest, SelectingAProfileWithoutSequencesKeepsTheShownActi
     EXPECT_EQ(probe->SequenceName(), "Sequence 1");
     EXPECT_TRUE(Entries(probe->SequenceChoice()).empty());
     EXPECT_EQ(Selection(probe->SequenceChoice()), "");
-    EXPECT_EQ(probe->Sequence().actions.size(), 4u);
+    EXPECT_TRUE(probe->Sequence().actions.empty());
+    EXPECT_TRUE(TableRows(probe->Table()).empty());
 }
 
 TEST_F(ProfileManagementTest, NewSequenceBecomesCurrentAndEmpty) {
@@ -311,7 +317,7 @@ TEST_F(ProfileManagementTest, NamesThatSanitiseToNothingAreRefused) {
         {probe->ProfileNew(), {{"Invalid name or profile already exists.", "Message"}}},
         {probe->ProfileRename(), {{"Failed to rename.", "Message"}}},
         {probe->SequenceNew(), {{"Invalid name.", "Message"}}},
-        {probe->SequenceRename(), {}},
+        {probe->SequenceRename(), {{kRenameRefused, "Error"}}},
     };
     for (const char* name : {"..", ".", "...", "/", "\x01", ":.:"}) {
         for (const auto& dialog : nameDialogs) {
@@ -415,26 +421,44 @@ protected:
     }
 };
 
-TEST_F(RecordingAcrossChangesTest, RecordingThatCannotBeSavedStopsTheChangeAndSaysSo) {
-    for (const Change& change : Changes()) {
-        SCOPED_TRACE(change.name);
-        OpenRecording();
-        InjectFsyncFault(FsyncFault::Files);
-        change.make();
-        InjectFsyncFault(FsyncFault::None);
-        EXPECT_EQ(dialogs.messages,
-                  (std::vector<Message>{{"The recording could not be saved.", "Error"}}));
-        EXPECT_EQ(probe->Profile(), "Default");
-        EXPECT_EQ(probe->SequenceName(), "Sequence 1");
-        EXPECT_EQ(Selection(probe->ProfileChoice()), "Default");
-        EXPECT_EQ(Selection(probe->SequenceChoice()), "Sequence 1");
-        EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default", "Second"}));
-        EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Other", "Sequence 1"}));
-        EXPECT_EQ(probe->Sequence().actions.size(), 1u);
-        ClickSequence other;
-        ASSERT_TRUE(Storage::LoadSequence("Default", "Other", other));
-        EXPECT_EQ(other.actions.size(), 2u);
-        Reset();
+// A change never drops a recording that could not be saved unasked: it offers to save it again,
+// and drops it only when told to. Either way the change then goes ahead.
+TEST_F(RecordingAcrossChangesTest, RecordingThatCannotBeSavedIsSavedAgainOrDroppedAsAsked) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string profile;
+        std::string sequence;
+    } changes[] = {
+        {"select sequence", [this] { Select(probe->SequenceChoice(), "Other"); }, "Default",
+         "Other"},
+        {"select profile", [this] { Select(probe->ProfileChoice(), "Second"); }, "Second",
+         "Sequence 1"},
+    };
+    for (const auto& change : changes) {
+        for (const bool again : {true, false}) {
+            SCOPED_TRACE(std::string(change.name) + (again ? ", saved again" : ", dropped"));
+            OpenRecording();
+            InjectFsyncFault(FsyncFault::Files);
+            if (again) {
+                // The disk recovers while the failure is shown.
+                dialogs.whileNextOpen = [] { InjectFsyncFault(FsyncFault::None); };
+            }
+            dialogs.Confirmation(again);
+            change.make();
+            InjectFsyncFault(FsyncFault::None);
+            EXPECT_EQ(dialogs.messages,
+                      (std::vector<Message>{{"The recording could not be saved.", "Error"}}));
+            ASSERT_EQ(dialogs.questions.size(), 1u);
+            EXPECT_EQ(dialogs.questions[0], "The recording of 'Sequence 1' has not been saved. "
+                                            "Try to save it again? No drops it.");
+            EXPECT_EQ(probe->Profile(), change.profile);
+            EXPECT_EQ(probe->SequenceName(), change.sequence);
+            ClickSequence recorded;
+            ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", recorded));
+            EXPECT_EQ(recorded.actions.size(), again ? 1u : 0u);
+            Reset();
+        }
     }
 }
 

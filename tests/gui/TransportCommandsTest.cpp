@@ -125,7 +125,7 @@ TEST_F(TransportTest, KeysAreRecordedOnlyWhenTheProfileAsksAndNeverTheHotkeys) {
     EXPECT_FALSE(os.KeyboardHookInstalled());
     ClickCommand(CMD_RECORD);
 
-    probe->GetSession().settings.recordKeys = true;
+    probe->GetSession().SetRecordKeys(true);
     os.MakeForeground(kTarget);
     ClickCommand(CMD_RECORD);
     os.Advance(fake::Ms(20));

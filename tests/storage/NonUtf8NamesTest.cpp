@@ -34,11 +34,14 @@ TEST_F(StorageTest, ANameThatIsNotUtf8IsStoredReplacedAndItsFileStaysUsable) {
     EXPECT_EQ(Storage::ListSequences("Pro\xFF"), Names{name});
     ClickSequence loaded;
     ASSERT_TRUE(Storage::LoadSequence("Pro\xFF", name, loaded));
-    EXPECT_EQ(loaded.name, "Caf\xEF\xBF\xBD");
+    // Named after its file, so that a save goes back to that file.
+    EXPECT_EQ(loaded.name, name);
     EXPECT_EQ(loaded.actions.size(), 1u);
+    ASSERT_TRUE(Storage::SaveSequence("Pro\xFF", loaded));
+    EXPECT_EQ(Storage::ListSequences("Pro\xFF"), Names{name});
     ASSERT_TRUE(Storage::RenameSequence("Pro\xFF", name, "Mo\xFE"));
     ASSERT_TRUE(Storage::LoadSequence("Pro\xFF", "Mo\xFE", loaded));
-    EXPECT_EQ(loaded.name, "Mo\xEF\xBF\xBD");
+    EXPECT_EQ(loaded.name, "Mo\xFE");
     EXPECT_TRUE(Storage::DeleteSequence("Pro\xFF", "Mo\xFE"));
     EXPECT_TRUE(Storage::ListSequences("Pro\xFF").empty());
 }

@@ -118,18 +118,17 @@ TEST_F(StorageTest, LoadingSettingsAssignsOnlyWhatTheFileProvides) {
         {R"({"hotkeys": {"stop": {"mods": true, "vk": false, "other": "x"}}})", true, false,
          With(callerHotkeys, CMD_STOP, 1, 0)},
         {"\xEF\xBB\xBF{\"loop\": true} {\"loop\": false}", true, true, callerHotkeys},
-        // Failures before anything is assigned.
+        // Failures leave the caller's settings as they were, even where the file fails late.
         {"", false, true, callerHotkeys},
         {"{\"loop\": true", false, true, callerHotkeys},
         {"/* c */ {}", false, true, callerHotkeys},
         {"[]", false, true, callerHotkeys},
         {R"({"loop": 1})", false, true, callerHotkeys},
-        // Failures after the loop flag and the earlier hotkeys were assigned.
-        {R"({"hotkeys": {"record": {"mods": "x"}}})", false, false, callerHotkeys},
-        {R"({"hotkeys": {"record": {"vk": 1}, "pause": 5, "stop": {"vk": 2}}})", false, false,
-         With(callerHotkeys, CMD_RECORD, 0, 1)},
-        {R"({"hotkeys": {"play": {"vk": 3}, "loop": {"vk": null}}, "loop": true})", false, true,
-         With(callerHotkeys, CMD_PLAY, 0, 3)},
+        {R"({"hotkeys": {"record": {"mods": "x"}}})", false, true, callerHotkeys},
+        {R"({"hotkeys": {"record": {"vk": 1}, "pause": 5, "stop": {"vk": 2}}})", false, true,
+         callerHotkeys},
+        {R"({"hotkeys": {"play": {"vk": 3}, "loop": {"vk": null}}, "loop": false})", false, true,
+         callerHotkeys},
     };
     for (const auto& c : cases) {
         WriteBytes(SettingsFile("Work"), c.file);
@@ -205,8 +204,7 @@ TEST_F(StorageTest, PlaybackSettingsOutsideTheOfferedValuesLoadAsTheNearestOnes)
         EXPECT_EQ(settings.recordKeys, c.recordKeys) << c.file;
         EXPECT_EQ(settings.speed, c.speed) << c.file;
         EXPECT_EQ(settings.repeat, c.repeat) << c.file;
-        // The loop flag and the hotkeys are read before them.
-        EXPECT_FALSE(settings.loop) << c.file;
+        EXPECT_EQ(settings.loop, !c.loaded) << c.file;
     }
 }
 

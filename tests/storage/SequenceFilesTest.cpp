@@ -107,7 +107,7 @@ TEST_F(StorageTest, ARememberedTargetFollowsTheNameAndLoadsBack) {
 }
 
 TEST_F(StorageTest, ASavedSequenceLoadsBackUnchanged) {
-    const ClickSequence saved{"Caf\xC3\xA9 \"1\"",
+    const ClickSequence saved{"Caf\xC3\xA9 1",
                               {A(1, -7, 2147483647, -5, 7, false), A(1, 0, -2147483647 - 1, 0, 2)}};
     ASSERT_TRUE(Storage::SaveSequence("Work", saved));
     ClickSequence loaded;
@@ -116,15 +116,21 @@ TEST_F(StorageTest, ASavedSequenceLoadsBackUnchanged) {
     EXPECT_EQ(FieldsOf(loaded.actions), FieldsOf(saved.actions));
 }
 
-TEST_F(StorageTest, TheFileIsNamedAfterTheSanitisedNameAndKeepsTheNameItself) {
+// A loaded sequence takes the name of its file, whatever name the file stores, so that its next
+// save goes back to that file: a copy made in a file manager must not save over its original.
+TEST_F(StorageTest, TheFileIsNamedAfterTheSanitisedNameAndTheLoadedNameFollowsTheFile) {
     ASSERT_TRUE(Storage::SaveSequence("W:ork", {"a/b", {A(0, 1, 2, 3)}}));
     EXPECT_TRUE(fs::exists(SequenceFile("Work", "ab")));
     for (const char* name : {"a/b", "ab"}) {
         ClickSequence loaded;
         ASSERT_TRUE(Storage::LoadSequence("Work", name, loaded)) << name;
-        EXPECT_EQ(loaded.name, "a/b");
+        EXPECT_EQ(loaded.name, "ab");
     }
-    EXPECT_EQ(Storage::ListSequences("Work"), std::vector<std::string>{"ab"});
+    fs::copy_file(SequenceFile("Work", "ab"), SequenceFile("Work", "ab - Copy"));
+    ClickSequence copy;
+    ASSERT_TRUE(Storage::LoadSequence("Work", "ab - Copy", copy));
+    EXPECT_EQ(copy.name, "ab - Copy");
+    EXPECT_EQ(Storage::ListSequences("Work"), (std::vector<std::string>{"ab", "ab - Copy"}));
 }
 
 TEST_F(StorageTest, NamesThatSanitiseAlikeShareOneFile) {
@@ -139,7 +145,6 @@ TEST_F(StorageTest, NamesThatSanitiseAlikeShareOneFile) {
 struct LoadCase {
     const char* file;
     bool loaded;
-    std::string name;
     std::vector<MouseAction> actions;
 };
 
@@ -149,60 +154,77 @@ TEST_F(StorageTest, LoadingFillsTheSequenceAsFarAsTheFileAllows) {
         // Whole reads.
         {R"({"name": "N", "actions": [{"t": 1, "x": 1, "y": 2, "d": 3, "b": 2, "dn": false}]})",
          true,
-         "N",
+
          {A(1, 1, 2, 3, 2, false)}},
-        {R"({"actions": []})", true, "Arg", {}},
-        {R"({"name": "N"})", true, "N", {}},
-        {R"({"name": "N", "actions": null})", true, "N", {}},
+        {R"({"actions": []})", true, {}},
+        {R"({"name": "N"})", true, {}},
+        {R"({"name": "N", "actions": null})", true, {}},
         {R"({"actions": [{"t": 2, "x": 1, "y": 2, "d": 3}, {"t": true, "x": 4, "y": 5, "d": 6}]})",
          true,
-         "Arg",
+
          {A(0, 1, 2, 3), A(1, 4, 5, 6)}},
         {R"({"actions": [{"x": 12.9, "y": -0.5, "d": -5, "b": true, "extra": "x"}]})",
          true,
-         "Arg",
+
          {A(0, 12, 0, -5, 1)}},
         {R"({"actions": {"k2": {"x": 2, "y": 0, "d": 0}, "k1": {"x": 1, "y": 0, "d": 0}}})",
          true,
-         "Arg",
+
          {A(0, 1, 0, 0), A(0, 2, 0, 0)}},
-        {"\xEF\xBB\xBF{\"name\": \"N\"} and then {\"name\": \"M\"}", true, "N", {}},
-        // Failures before anything is assigned.
-        {"", false, "Before", {before}},
-        {"not json", false, "Before", {before}},
-        {"// comment\n{}", false, "Before", {before}},
-        {"[]", false, "Before", {before}},
-        {R"({"name": 5})", false, "Before", {before}},
-        // Failures after the name was set and the actions emptied.
-        {R"({"name": "N", "actions": "none"})", false, "N", {}},
-        {R"({"name": "N", "actions": 3})", false, "N", {}},
+        {"\xEF\xBB\xBF{\"name\": \"N\"} and then {\"name\": \"M\"}", true, {}},
+        // Failures that keep nothing of the sequence loaded before.
+        {"", false, {}},
+        {"not json", false, {}},
+        {"// comment\n{}", false, {}},
+        {"[]", false, {}},
+        {R"({"name": 5})", false, {}},
+        // Failures that keep the actions before the first one that does not read.
+        {R"({"name": "N", "actions": "none"})", false, {}},
+        {R"({"name": "N", "actions": 3})", false, {}},
         {R"({"actions": [{"x": 1, "y": 2, "d": 3}, {"y": 2, "d": 3}]})",
          false,
-         "Arg",
+
          {A(0, 1, 2, 3)}},
         {R"({"actions": [{"x": 1, "y": 2, "d": 3}, {"X": 1, "y": 2, "d": 3}]})",
          false,
-         "Arg",
+
          {A(0, 1, 2, 3)}},
-        {R"({"actions": [{"x": 1, "y": 2, "d": 3, "dn": 1}]})", false, "Arg", {}},
-        {R"({"actions": [{"x": "1", "y": 2, "d": 3}]})", false, "Arg", {}},
-        {R"({"actions": [{"x": 1, "y": 2, "d": 3, "t": null}]})", false, "Arg", {}},
-        {R"({"actions": [[1, 2, 3]]})", false, "Arg", {}},
+        {R"({"actions": [{"x": 1, "y": 2, "d": 3, "dn": 1}]})", false, {}},
+        {R"({"actions": [{"x": "1", "y": 2, "d": 3}]})", false, {}},
+        {R"({"actions": [{"x": 1, "y": 2, "d": 3, "t": null}]})", false, {}},
+        {R"({"actions": [[1, 2, 3]]})", false, {}},
     };
     for (const auto& c : cases) {
         WriteBytes(SequenceFile("Default", "Arg"), c.file);
         ClickSequence sequence{"Before", {before}};
-        EXPECT_EQ(Storage::LoadSequence("Default", "Arg", sequence), c.loaded) << c.file;
-        EXPECT_EQ(sequence.name, c.name) << c.file;
+        const Storage::Loaded loaded = Storage::LoadSequence("Default", "Arg", sequence);
+        EXPECT_EQ(loaded.status,
+                  c.loaded ? Storage::LoadStatus::Loaded : Storage::LoadStatus::Unreadable)
+            << c.file;
+        EXPECT_EQ(sequence.name, "Arg") << c.file;
         EXPECT_EQ(FieldsOf(sequence.actions), FieldsOf(c.actions)) << c.file;
     }
 }
 
-TEST_F(StorageTest, LoadingASequenceWithoutFileChangesNothing) {
-    ClickSequence sequence{"Before", {A(1, 1, 1, 1)}};
-    EXPECT_FALSE(Storage::LoadSequence("Default", "Absent", sequence));
-    EXPECT_EQ(sequence.name, "Before");
-    EXPECT_EQ(sequence.actions.size(), 1u);
+TEST_F(StorageTest, ASequenceWithoutFileLoadsAsMissingAndEmptyUnderItsName) {
+    ClickSequence sequence{"Before", {A(1, 1, 1, 1)}, RememberedTarget{"a.exe", "A"}};
+    EXPECT_EQ(Storage::LoadSequence("Default", "Absent", sequence).status,
+              Storage::LoadStatus::Missing);
+    EXPECT_EQ(sequence.name, "Absent");
+    EXPECT_TRUE(sequence.actions.empty());
+    EXPECT_FALSE(sequence.target);
+}
+
+TEST_F(StorageTest, AnUnreadableFileIsKeptAsideUnderNamesThatNothingLists) {
+    WriteBytes(SequenceFile("Default", "Bad"), "not json");
+    ASSERT_TRUE(Storage::KeepUnreadableSequence("Default", "Bad"));
+    WriteBytes(SequenceFile("Default", "Bad"), "still not json");
+    ASSERT_TRUE(Storage::KeepUnreadableSequence("Default", "Bad"));
+    const fs::path folder = SequenceFile("Default", "Bad").parent_path();
+    EXPECT_EQ(ReadBytes(folder / "Bad.json.unreadable"), "not json");
+    EXPECT_EQ(ReadBytes(folder / "Bad.json.unreadable2"), "still not json");
+    EXPECT_EQ(Storage::ListSequences("Default"), std::vector<std::string>{"Bad"});
+    EXPECT_TRUE(Storage::KeepUnreadableSequence("Default", "Absent"));
 }
 
 TEST_F(StorageTest, ListingWithoutSequencesFolderIsEmptyAndCreatesNothing) {
@@ -248,7 +270,7 @@ TEST_F(StorageTest, RenamingMovesTheActionsAndRewritesTheStoredName) {
     ASSERT_TRUE(Storage::SaveSequence("Default", {"Old", {}}));
     ClickSequence renamed;
     ASSERT_TRUE(Storage::LoadSequence("Default", "N/ew", renamed));
-    EXPECT_EQ(renamed.name, "N/ew");
+    EXPECT_EQ(renamed.name, "New");
     EXPECT_EQ(FieldsOf(renamed.actions), FieldsOf({A(1, 5, 6, 7)}));
     ASSERT_TRUE(Storage::SaveSequence("Default", renamed));
     ClickSequence other;
