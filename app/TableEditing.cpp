@@ -118,7 +118,7 @@ void MainFrame::OnCellActivated(wxDataViewEvent& event) {
     }
     const std::size_t row = actionModel->GetRow(event.GetItem());
     const std::vector<MouseAction>& actions = session.Sequence().actions;
-    if (row >= actions.size()) {
+    if (row >= actions.size() || !FieldEditable(actions[row], *field)) {
         return;
     }
     const wxString current = wxString::Format("%d", FieldValue(actions[row], *field));

@@ -1,6 +1,7 @@
 #include "capture/Recorder.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -76,8 +77,9 @@ bool Recorder::StartRecord(platform::WindowHandle window, KeyRecording keys) {
     actions.clear();
     owedMs = 0;
     keyFilter.Reset(std::move(keys.hotkeys));
-    lastEventTime = os.Now();
-    lastMoveTime = lastEventTime;
+    origin = os.Now();
+    lastEventMs = 0;
+    lastMoveTime = origin;
     if (!InstallHook()) {
         return false;
     }
@@ -100,8 +102,9 @@ bool Recorder::Resume() {
     if (mode != RecorderMode::Paused) {
         return false;
     }
-    lastEventTime = os.Now();
-    lastMoveTime = lastEventTime;
+    origin = os.Now();
+    lastEventMs = 0;
+    lastMoveTime = origin;
     mode = RecorderMode::Recording;
     return true;
 }
@@ -121,12 +124,17 @@ bool Recorder::ShouldRecordMove(platform::Clock::time_point seen) {
 }
 
 std::int32_t Recorder::CalculateDeltaMs(platform::Clock::time_point seen) {
-    // A stamp in whole milliseconds can fall just before the start or resume of the recording.
-    seen = std::max(seen, lastEventTime);
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(seen - lastEventTime);
-    lastEventTime = seen;
-    return static_cast<std::int32_t>(elapsed.count());
+    // Both ends are whole milliseconds from the origin, so the delays add up to the elapsed
+    // time; truncating each exact difference instead would lose up to a millisecond per action.
+    // A stamp can fall just before the start or resume of the recording, and never counts as
+    // earlier than the action recorded last.
+    const std::int64_t at = std::max<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::max(seen, origin) - origin)
+            .count(),
+        lastEventMs);
+    const std::int64_t delta = at - lastEventMs;
+    lastEventMs = at;
+    return static_cast<std::int32_t>(delta);
 }
 
 std::intptr_t Recorder::MouseProc(int code, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -58,7 +58,8 @@ public:
     platform::WindowHandle ignoreWindow = 0;
     RecorderMode mode = RecorderMode::Idle;
     std::vector<MouseAction> actions;
-    platform::Clock::time_point lastEventTime{};
+    // The start or latest resume of the recording, from which the delays are counted.
+    platform::Clock::time_point origin{};
     platform::Clock::time_point lastMoveTime{};
     PickCallback onPicked;
 
@@ -73,6 +74,8 @@ private:
     void RemoveHook();
 
     KeyFilter keyFilter;
+    // Whole milliseconds from `origin` to the last recorded action.
+    std::int64_t lastEventMs = 0;
     // Delay of actions taken back at the end of the recording, owed to the next action.
     std::int32_t owedMs = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -84,6 +85,10 @@ SequenceEdit MoveRuns(const std::vector<MouseAction>& actions, const RowSet& row
         edit.selection.push_back(up ? row - 1 : row + 1);
     }
     return edit;
+}
+
+bool IsKeyAction(const MouseAction& action) {
+    return action.type == static_cast<std::int32_t>(ActionType::Key);
 }
 
 std::int32_t MouseAction::*FieldMember(ActionField field) {
@@ -184,9 +189,14 @@ std::optional<SequenceEdit> DeleteRows(const std::vector<MouseAction>& actions, 
     return edit;
 }
 
+bool FieldEditable(const MouseAction& action, ActionField field) {
+    return field == ActionField::Delay || !IsKeyAction(action);
+}
+
 std::optional<SequenceEdit> SetField(const std::vector<MouseAction>& actions, std::size_t row,
                                      ActionField field, std::int32_t value) {
-    if (row >= actions.size() || FieldValue(actions[row], field) == value) {
+    if (row >= actions.size() || !FieldEditable(actions[row], field) ||
+        FieldValue(actions[row], field) == value) {
         return std::nullopt;
     }
     MouseAction changed = actions[row];
@@ -213,11 +223,20 @@ std::optional<SequenceEdit> InsertWaitBefore(const std::vector<MouseAction>& act
     if (row >= actions.size()) {
         return std::nullopt;
     }
-    const MouseAction& previous = actions[row > 0 ? row - 1 : row];
+    // The player puts the pointer at the position of every row but a key row.
+    const auto placesPointer = [](const MouseAction& action) { return !IsKeyAction(action); };
+    const auto at = actions.begin() + static_cast<std::ptrdiff_t>(row);
+    const auto before = std::find_if(std::make_reverse_iterator(at), actions.rend(), placesPointer);
+    const auto after = std::find_if(at, actions.end(), placesPointer);
     MouseAction wait;
     wait.type = static_cast<std::int32_t>(ActionType::Move);
-    wait.x = previous.x;
-    wait.y = previous.y;
+    if (before != actions.rend()) {
+        wait.x = before->x;
+        wait.y = before->y;
+    } else if (after != actions.end()) {
+        wait.x = after->x;
+        wait.y = after->y;
+    }
     wait.delayMs = delayMs;
     return SequenceEdit{ActionChange{{}, {{row, wait}}}, {row}};
 }

@@ -51,15 +51,20 @@ std::optional<std::int32_t> ParseFieldValue(ActionField field, const std::string
 // Why ParseFieldValue refused a text.
 std::string FieldRefusal(ActionField field);
 std::int32_t FieldValue(const MouseAction& action, ActionField field);
+// A key row has a delay but no position: its key goes wherever the pointer is.
+bool FieldEditable(const MouseAction& action, ActionField field);
 
-// The edits; nothing when there is nothing to change. Rows outside the actions are ignored.
+// The edits; nothing when there is nothing to change. Rows outside the actions are ignored, and
+// so is a field that is not editable.
 std::optional<SequenceEdit> DeleteRows(const std::vector<MouseAction>& actions, RowSet rows);
 std::optional<SequenceEdit> SetField(const std::vector<MouseAction>& actions, std::size_t row,
                                      ActionField field, std::int32_t value);
 // The copies follow the last of the rows, in their order.
 std::optional<SequenceEdit> DuplicateRows(const std::vector<MouseAction>& actions, RowSet rows);
-// A Move to the position of the row before `row` that waits `delayMs`; before the first row it
-// moves to the first row's own position, since where the pointer starts is not known.
+// A Move that waits `delayMs` where the pointer is then: at the position of the nearest mouse
+// row (any row but a key row) before `row`. With none before it, where the pointer starts is not
+// known, so it goes to the first mouse row from `row` on, where it would go next anyway; with no
+// mouse row at all, to 0,0.
 std::optional<SequenceEdit> InsertWaitBefore(const std::vector<MouseAction>& actions,
                                              std::size_t row, std::int32_t delayMs);
 // Each run of adjacent rows moves past the row before (after) it; nothing when the rows already

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using fake::Ms;
@@ -123,6 +125,17 @@ TEST_F(KeyRecordingTest, AModifierTakenBackLastPassesItsDelayOn) {
     const std::vector<MouseAction> expected = {KeyAction('A', true, 10), KeyAction('A', false, 0),
                                                KeyAction('B', true, 140), KeyAction('B', false, 0)};
     EXPECT_EQ(recorder.actions, expected);
+}
+
+// With stamps between milliseconds too, the delays that taken-back presses pass on and the next
+// action's own add up to the whole milliseconds since the action before them.
+TEST_F(KeyRecordingTest, TakenBackPressesPassOnDelaysThatKeepTheSum) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget, Keys()));
+    for (std::uint32_t vk : {VK_LCONTROL, VK_LSHIFT, VK_F10, std::uint32_t{'B'}}) {
+        os.Advance(std::chrono::microseconds(10600));
+        ASSERT_TRUE(os.SendKeyEvent(vk, true));
+    }
+    EXPECT_EQ(recorder.actions, std::vector<MouseAction>{KeyAction('B', true, 42)});
 }
 
 // Keys pressed before the recording began or while it was paused have no recorded press, and

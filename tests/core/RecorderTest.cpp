@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 using fake::Ms;
@@ -107,6 +110,70 @@ TEST_F(RecorderTest, DelaysFollowWhenEventsWereSeenNotWhenTheyArrived) {
         ClickAction(1, 1, 0, kLeft, true),     MoveAction(2, 2, 40),
         ClickAction(3, 3, 12, kLeft, false),   MoveAction(4, 4, 3),
         ClickAction(4, 4, 1745, kRight, true), ClickAction(4, 4, 210, kRight, false),
+    };
+    EXPECT_EQ(recorder.actions, expected);
+}
+
+// The hook stamps events to a fraction of a millisecond. Truncated one by one, the delays of a
+// minute of motion would lose more than a second.
+TEST_F(RecorderTest, SubMillisecondDelaysAddUpToTheElapsedWholeMilliseconds) {
+    os.Advance(std::chrono::microseconds(300));
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    for (int i = 0; i < 1000; ++i) {
+        os.Advance(std::chrono::microseconds(10600));
+        SendAt(WM_MOUSEMOVE, i % 2, 0);
+    }
+    ASSERT_EQ(recorder.actions.size(), 1000u);
+    std::int64_t sum = 0;
+    std::int32_t shortest = recorder.actions.front().delayMs;
+    std::int32_t longest = shortest;
+    for (const MouseAction& action : recorder.actions) {
+        sum += action.delayMs;
+        shortest = std::min(shortest, action.delayMs);
+        longest = std::max(longest, action.delayMs);
+    }
+    EXPECT_EQ(sum, 10600);
+    EXPECT_EQ(shortest, 10);
+    EXPECT_EQ(longest, 11);
+}
+
+// Delays count whole milliseconds from the start, and after a pause from the resume; a stamp
+// from just before either counts as made at that moment.
+TEST_F(RecorderTest, SubMillisecondDelaysCountFromTheStartAndFromTheResume) {
+    using us = std::chrono::microseconds;
+    us now{0};
+    const auto advanceTo = [&](us at) {
+        os.Advance(at - now);
+        now = at;
+    };
+    advanceTo(us(400));
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    advanceTo(us(10900));
+    SendAt(WM_MOUSEMOVE, 1, 1);
+    advanceTo(us(21500));
+    SendAt(WM_MOUSEMOVE, 2, 2);
+    advanceTo(us(22300));
+    SendAt(WM_LBUTTONDOWN, 2, 2);
+    advanceTo(us(23000));
+    SendAt(WM_LBUTTONUP, 2, 2);
+    ASSERT_TRUE(recorder.Pause());
+    advanceTo(us(1000700));
+    ASSERT_TRUE(recorder.Resume());
+    ASSERT_TRUE(
+        os.DeliverMouseEvent(WM_LBUTTONDOWN, {kTargetOrigin.x + 3, kTargetOrigin.y + 3}, Ms(1000)));
+    advanceTo(us(1002500));
+    SendAt(WM_LBUTTONUP, 3, 3);
+    advanceTo(us(1013200));
+    SendAt(WM_MOUSEMOVE, 4, 4);
+
+    const std::vector<MouseAction> expected = {
+        MoveAction(1, 1, 10),
+        MoveAction(2, 2, 11),
+        ClickAction(2, 2, 0, kLeft, true),
+        ClickAction(2, 2, 1, kLeft, false),
+        ClickAction(3, 3, 0, kLeft, true),
+        ClickAction(3, 3, 1, kLeft, false),
+        MoveAction(4, 4, 11),
     };
     EXPECT_EQ(recorder.actions, expected);
 }

@@ -144,6 +144,25 @@ TEST_F(TableEditingTest, DoubleClickEditsXAndYButNotTheOtherColumns) {
     EXPECT_EQ(stored[3], MoveAction(40, 2147483647, 70));
 }
 
+// A key row's X shows its key's name; neither it nor the empty Y is a position to edit.
+TEST_F(TableEditingTest, DoubleClickOnAKeyRowEditsOnlyItsDelay) {
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    ASSERT_TRUE(Storage::SaveSequence(
+        "Default", ClickSequence{"Sequence 1", {MoveAction(10, 11, 0), KeyAction('A', true, 30)}}));
+    Open();
+    const std::string before = SequenceBytes();
+    DoubleClick(1, COLUMN_X);
+    DoubleClick(1, COLUMN_Y);
+    EXPECT_TRUE(dialogs.prompts.empty());
+    EXPECT_EQ(SequenceBytes(), before);
+
+    dialogs.Answer("45");
+    DoubleClick(1, COLUMN_DELAY);
+    EXPECT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(Stored()[1], KeyAction('A', true, 45));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(TableEditingTest, RefusedValuesLeaveTheCellAndTheFile) {
     OpenFourRows();
     const std::string before = SequenceBytes();

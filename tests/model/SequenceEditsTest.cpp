@@ -154,6 +154,47 @@ TEST(SequenceEdits, WaitIsAMoveToThePreviousPosition) {
     EXPECT_EQ(actions[0], Move(0, 1, 0));
 }
 
+// A key row's position means nothing: the pointer stays where the mouse rows left it.
+TEST(SequenceEdits, WaitAmongKeyRowsStaysWhereTheMouseRowsPutThePointer) {
+    // A file may carry a position in a key row.
+    MouseAction key = KeyAction('A', true, 5);
+    key.x = 99;
+    key.y = 98;
+    const struct {
+        const char* name;
+        std::vector<MouseAction> actions;
+        std::size_t row;
+        int x;
+        int y;
+    } cases[] = {
+        {"the nearest mouse row before", {Click(7, 8, 5, true), Move(1, 2, 5), key, key}, 3, 1, 2},
+        {"none before: the first one after", {key, key, Move(3, 4, 5), Move(5, 6, 5)}, 1, 3, 4},
+        {"before a key row at the start", {key, Click(3, 4, 5, false)}, 0, 3, 4},
+        {"no mouse row at all", {key, key}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MouseAction> actions = c.actions;
+        ApplyChange(actions, InsertWaitBefore(c.actions, c.row, 700)->change);
+        EXPECT_EQ(actions[c.row], Move(c.x, c.y, 700));
+    }
+}
+
+// The key goes wherever the pointer is; only its delay is the row's own.
+TEST(SequenceEdits, AKeyRowTakesADelayButNoPosition) {
+    const std::vector<MouseAction> rows = {Move(1, 2, 5), KeyAction('A', true, 5)};
+    const struct {
+        ActionField field;
+        bool editable;
+    } cases[] = {{ActionField::X, false}, {ActionField::Y, false}, {ActionField::Delay, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.field));
+        EXPECT_EQ(FieldEditable(rows[1], c.field), c.editable);
+        EXPECT_EQ(SetField(rows, 1, c.field, 40).has_value(), c.editable);
+        EXPECT_TRUE(FieldEditable(rows[0], c.field));
+    }
+}
+
 TEST(SequenceEdits, NothingToDo) {
     const std::vector<MouseAction> rows = FiveRows();
     const struct {

@@ -92,7 +92,7 @@ TEST(RecorderOverWin32, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
 
     Recorder recorder(services);
     ASSERT_TRUE(recorder.StartRecord(target.Seam()));
-    const platform::Clock::time_point start = recorder.lastEventTime;
+    const platform::Clock::time_point start = recorder.origin;
     std::vector<platform::Clock::time_point> sent;
     std::thread input([&] {
         for (const Step& step : steps) {

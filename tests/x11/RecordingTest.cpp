@@ -113,7 +113,7 @@ TEST(Recording, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
 
     Recorder recorder(System());
     ASSERT_TRUE(recorder.StartRecord(target.Id()));
-    const Clock::time_point start = recorder.lastEventTime;
+    const Clock::time_point start = recorder.origin;
     // The server handles each event between the sender's call and the end of its XSync.
     struct Sent {
         Clock::time_point before;
