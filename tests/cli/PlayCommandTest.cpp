@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -138,12 +139,15 @@ TEST_F(PlayCommandTest, TheCommandLineNamesAnotherTargetMemberByMember) {
 TEST_F(PlayCommandTest, EndsEarlyWithTheStatusOfWhatIsMissing) {
     ASSERT_TRUE(Storage::SaveSequence("Default", {"Empty", {}, Remembered()}));
     ASSERT_TRUE(Storage::SaveSequence("Default", {"Unbound", Clicks()}));
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Broken", {}}));
+    std::ofstream(Storage::GetProfilesRootDir() + "/Default/sequences/Broken.json") << "{\"act";
     const struct {
         PlayRequest request;
         int exitCode;
         const char* error;
     } cases[] = {
         {{"Sequence 2"}, 2, "Tapwright++: unknown sequence 'Sequence 2' in profile 'Default'\n"},
+        {{"Broken"}, 1, "Tapwright++: the sequence 'Broken' in profile 'Default' cannot be read\n"},
         {{"Sequence 1", "Work"}, 2, "Tapwright++: unknown profile 'Work'\n"},
         {{"Empty"}, 2, "Tapwright++: the sequence 'Empty' has no actions\n"},
         {{"Unbound"},

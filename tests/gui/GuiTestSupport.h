@@ -106,8 +106,6 @@ struct MainFrameProbe {
     wxSpinCtrl& RepeatSpin() const { return *frame.repeatSpin; }
     wxStaticText& Status() const { return *frame.statusLabel; }
     bool StatusPolled() const { return frame.statusTimer.IsRunning(); }
-    // What the status timer does at each tick.
-    void PollStatus() const { frame.ShowStatus(); }
 };
 
 // The items of a selector and the text of its selection ("" when none).

@@ -5,6 +5,8 @@
 
 #include "storage/Storage.h"
 
+#include <wx/app.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -51,10 +53,11 @@ protected:
 
     // Polls as the timer does until the status reads `text`; the playback thread gets there
     // in its own time.
+    // Runs the event loop, where the status timer ticks, until the status line shows the text.
     void AwaitStatus(const std::string& text) {
         for (int i = 0; i < 500 && Status() != text; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            probe->PollStatus();
+            wxTheApp->Yield(true);
         }
         EXPECT_EQ(Status(), text);
     }
@@ -122,8 +125,7 @@ TEST_F(PlaybackRowTest, StatusCountsTheRecordingWhilePolledAndSaysPaused) {
     // Commands show their effect at once; what follows, at the next tick.
     EXPECT_EQ(Status(), "Recording: 0 actions");
     EXPECT_TRUE(probe->StatusPolled());
-    probe->PollStatus();
-    EXPECT_EQ(Status(), "Recording: 3 actions");
+    AwaitStatus("Recording: 3 actions");
     ClickCommand(CMD_PAUSE);
     EXPECT_EQ(Status(), "Paused");
     ClickCommand(CMD_PAUSE);
@@ -189,6 +191,22 @@ TEST_F(PlaybackRowTest, APlaybackThatEndsByItselfClearsTheStatus) {
     EXPECT_EQ(gaps, std::vector<fake::Ms>(5, fake::Ms(10)));
     AwaitStatus("");
     EXPECT_FALSE(probe->StatusPolled());
+}
+
+TEST_F(PlaybackRowTest, ASettingThatCouldNotBeSavedIsTold) {
+    Open();
+    const ScriptedDialogs::Message failed{
+        "The profile's settings could not be saved. The change applies until "
+        "Tapwright++ ends.",
+        "Error"};
+    InjectFsyncFault(FsyncFault::Files);
+    Tick(probe->RecordKeysBox());
+    Enter(probe->RepeatSpin(), 4);
+    ToggleLoop();
+    InjectFsyncFault(FsyncFault::None);
+    EXPECT_EQ(dialogs.messages, (std::vector<ScriptedDialogs::Message>{failed, failed, failed}));
+    EXPECT_TRUE(probe->Settings().recordKeys);
+    EXPECT_EQ(probe->Settings().repeat, 4);
 }
 
 } // namespace

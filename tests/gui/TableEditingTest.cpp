@@ -362,4 +362,41 @@ TEST_F(TableEditingTest, HistoryIsClearedWhenAnotherSequenceOrProfileIsOpened) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// An edit whose file was replaced but whose folder could not be flushed is on disk: the window
+// keeps it, as the file has it, and warns.
+TEST_F(TableEditingTest, AnEditSavedWithoutAFlushedFolderIsKeptWithAWarning) {
+    OpenFourRows();
+    SelectRows({0});
+    InjectFsyncFault(FsyncFault::Folders);
+    PressTableKey(WXK_DELETE);
+    InjectFsyncFault(FsyncFault::None);
+    EXPECT_EQ(StoredXs(), (std::vector<int>{20, 30, 40}));
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<Message>{{"The sequence was saved, but the system could not confirm "
+                                     "that it reached the disk. Check the disk before relying "
+                                     "on it.",
+                                     "Warning"}}));
+}
+
+// A sequence shown only in part cannot be edited: the next save would delete the rest.
+TEST_F(TableEditingTest, APartlyReadSequenceIsShownButNotEdited) {
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    const std::string file = R"({"actions": [{"x": 10, "y": 1, "d": 0}, {"y": 2, "d": 0},
+        {"x": 30, "y": 3, "d": 0}], "name": "Sequence 1"})";
+    std::filesystem::create_directories(SequenceFile("Default", "Sequence 1").parent_path());
+    std::ofstream(SequenceFile("Default", "Sequence 1"), std::ios::binary) << file;
+    Open();
+    const std::string problem = "Only 1 of the actions in 'Sequence 1' could be read.";
+    EXPECT_EQ(dialogs.messages, (std::vector<Message>{{problem, "Could not read"}}));
+    EXPECT_EQ(TableRows(probe->Table()).size(), 1u);
+    dialogs.messages.clear();
+    SelectRows({0});
+    PressTableKey(WXK_DELETE);
+    EXPECT_EQ(
+        dialogs.messages,
+        (std::vector<Message>{
+            {problem + "\nIt cannot be edited, so that nothing of the file is lost.", "Message"}}));
+    EXPECT_EQ(ReadFile(SequenceFile("Default", "Sequence 1")), file);
+}
+
 } // namespace

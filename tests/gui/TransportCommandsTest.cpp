@@ -402,4 +402,94 @@ TEST_F(TransportTest, RecordingThatCannotBeSavedIsReportedAndKeptInTheTable) {
     EXPECT_EQ(probe->Sequence().actions.size(), 3u);
 }
 
+// The only window of the remembered program, titled otherwise, is played into only when the
+// user agrees: it may be another document of that program.
+TEST_F(TransportTest, PlayAsksBeforeTakingTheRememberedProgramsWindowOfAnotherTitle) {
+    Open();
+    PickTarget("editor.exe", "notes.txt - Editor");
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    Close();
+    os.CloseWindow(kTarget);
+    fake::Window other = fake::TopLevelWindow({0, 0}, 100, 100);
+    other.processName = "editor.exe";
+    other.title = "todo.txt - Editor";
+    os.SetWindow(kTarget + 1, other);
+
+    for (const bool yes : {false, true}) {
+        Open();
+        os.ClearJournal();
+        dialogs.Confirmation(yes);
+        ClickCommand(CMD_PLAY);
+        EXPECT_EQ(dialogs.questions.back(),
+                  "No window titled 'notes.txt - Editor' was found. Play into the window of "
+                  "'editor.exe' titled 'todo.txt - Editor'?");
+        EXPECT_EQ(probe->Target(), yes ? kTarget + 1 : 0u);
+        WaitForPlaybackEnd();
+        EXPECT_EQ(os.Inputs().size(), yes ? 3u : 0u);
+        Close();
+    }
+}
+
+// Record during a playback would record the playback itself, and Play during a recording would
+// play into it.
+TEST_F(TransportTest, RecordAndPlayRefuseEachOtherWithAMessage) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    const std::string stored = ReadFile(SequenceFile("Default", "Sequence 1"));
+    os.FreezeClock(true);
+    ClickCommand(CMD_PLAY);
+    frame->RouteHotkey(CMD_RECORD);
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+    ClickCommand(CMD_STOP);
+    os.FreezeClock(false);
+    WaitForPlaybackEnd();
+
+    ClickCommand(CMD_RECORD);
+    ClickCommand(CMD_PLAY);
+    EXPECT_FALSE(probe->GetPlayer().IsPlaying());
+    ClickCommand(CMD_RECORD);
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<ScriptedDialogs::Message>{
+                  {"A playback is running: stop it before recording.", "Record"},
+                  {"A recording is running: stop it before playing.", "Play"},
+                  {"Nothing was recorded: 'Sequence 1' is kept as it was.", "Record"}}));
+    EXPECT_EQ(ReadFile(SequenceFile("Default", "Sequence 1")), stored);
+}
+
+TEST_F(TransportTest, ClosingTheWindowWhileRecordingSavesTheRecording) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    probe.reset();
+    frame->Close(true);
+    // The toolkit deletes a closed window once idle.
+    wxTheApp->ProcessIdle();
+    frame = nullptr;
+    EXPECT_EQ(Stored().actions.size(), 3u);
+}
+
+// A target that closed and opened again is not recorded into by its old handle.
+TEST_F(TransportTest, RecordWithAClosedTargetSaysSoAndKeepsTheSequence) {
+    Open();
+    PickTarget("editor.exe", "notes.txt - Editor");
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    const std::string stored = ReadFile(SequenceFile("Default", "Sequence 1"));
+    os.CloseWindow(kTarget);
+    dialogs.messages.clear();
+    ClickCommand(CMD_RECORD);
+    EXPECT_EQ(dialogs.messages, (std::vector<ScriptedDialogs::Message>{
+                                    {"Please pick a target window first.", "No Target"}}));
+    EXPECT_EQ(probe->TargetLabel().GetLabel(), "Target: (none)");
+    EXPECT_FALSE(os.HookInstalled());
+    EXPECT_EQ(ReadFile(SequenceFile("Default", "Sequence 1")), stored);
+}
+
 } // namespace

@@ -110,6 +110,17 @@ TEST(NameRulesTable, ANameIsUsableWhenSanitisingLeavesMoreThanDots) {
     }
 }
 
+// Windows keeps these for devices: such a file or folder cannot be made there, whatever the
+// case or extension, so no system takes them.
+TEST(NameRulesTable, WindowsDeviceNamesAreRefusedEverywhere) {
+    for (const char* name : {"CON", "con", "Nul.txt", "AUX ", "prn.x.y", "COM1", "lpt9", "c:on"}) {
+        EXPECT_FALSE(Storage::IsUsableName(name)) << name;
+    }
+    for (const char* name : {"CONSOLE", "COM10", "com", "LPT", "xNUL", "NUL-2", "COM1x"}) {
+        EXPECT_TRUE(Storage::IsUsableName(name)) << name;
+    }
+}
+
 // The longest names in bytes, one of them ending in a two-byte character, and the shortest
 // that are too long.
 const std::string longest = std::string(Storage::kMaxNameBytes, 'n');

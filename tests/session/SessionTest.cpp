@@ -1,0 +1,268 @@
+// The session's rules on the scripted system and the real file system: what is saved where,
+// what happens to files that do not read, and when recording and playing may start.
+
+#include "session/Session.h"
+
+#include "tests/core/Actions.h"
+#include "tests/fake/FakeServices.h"
+#include "tests/storage/RoamingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using fake::Ms;
+using platform::WM_LBUTTONDOWN;
+using platform::WM_LBUTTONUP;
+using storage_test::ReadBytes;
+using storage_test::WriteBytes;
+
+constexpr platform::WindowHandle kTarget = 10;
+constexpr platform::Point kOrigin{100, 200};
+
+fake::Window TargetWindow() {
+    fake::Window window = fake::TopLevelWindow(kOrigin, 300, 200);
+    window.processName = "notes.exe";
+    window.title = "Notes";
+    return window;
+}
+
+class SessionTest : public storage_test::StorageTest {
+protected:
+    SessionTest() {
+        os.SetWindow(kTarget, TargetWindow());
+        session.LoadStartup();
+        session.SetTarget(kTarget);
+    }
+
+    // A left click at a point of the target's client area.
+    void ClickInTarget(std::int32_t x, std::int32_t y) {
+        os.Advance(Ms(20));
+        ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, {kOrigin.x + x, kOrigin.y + y}));
+        os.Advance(Ms(20));
+        ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONUP, {kOrigin.x + x, kOrigin.y + y}));
+    }
+
+    // Records one click into the current sequence and saves it.
+    Session::RecordEnd RecordClick(bool replaceUnreadable = false) {
+        EXPECT_EQ(session.StartRecording(replaceUnreadable), Session::RecordStart::Started);
+        ClickInTarget(5, 6);
+        return session.EndRecording();
+    }
+
+    ClickSequence Stored(const std::string& name) {
+        ClickSequence stored;
+        EXPECT_TRUE(Storage::LoadSequence("Default", name, stored)) << name;
+        return stored;
+    }
+
+    fake::FakeServices os;
+    Session session{os, [](std::function<void()> call) { call(); }};
+};
+
+// A copy made in a file manager keeps its original's stored name; its recording must still go
+// into the copy.
+TEST_F(SessionTest, TheSequenceIsSavedToTheFileItWasOpenedFrom) {
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Login", {MoveAction(1, 2, 3)}}));
+    fs::copy_file(SequenceFile("Default", "Login"), SequenceFile("Default", "Login - Copy"));
+    const std::string original = ReadBytes(SequenceFile("Default", "Login"));
+
+    ASSERT_TRUE(session.OpenSequence("Login - Copy"));
+    EXPECT_EQ(RecordClick(), Session::RecordEnd::Saved);
+
+    EXPECT_EQ(ReadBytes(SequenceFile("Default", "Login")), original);
+    EXPECT_EQ(Stored("Login - Copy").actions.size(), 2u);
+    EXPECT_NE(ReadBytes(SequenceFile("Default", "Login - Copy")).find("\"name\": \"Login - Copy\""),
+              std::string::npos);
+}
+
+// Whatever did not read is shown as far as it reads, with its problem, and kept from edits; a
+// recording replaces it only when asked to, with the original kept beside it.
+TEST_F(SessionTest, ASequenceThatDidNotReadIsNeverSavedOverUnasked) {
+    const struct {
+        const char* name;
+        const char* file; // nullptr: no file
+        const char* problem;
+        std::size_t actions;
+    } cases[] = {
+        {"Missing", nullptr, "", 0},
+        {"Broken", "not json", "The sequence 'Broken' could not be read.", 0},
+        {"Partial",
+         R"({"actions": [{"x": 1, "y": 2, "d": 3}, {"x": 4, "y": 5, "d": 6}, {"y": 1, "d": 1},
+             {"x": 7, "y": 8, "d": 9}], "name": "Partial"})",
+         "Only 2 of the actions in 'Partial' could be read.", 2},
+    };
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Other", {MoveAction(9, 9, 9)}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file) {
+            WriteBytes(SequenceFile("Default", c.name), c.file);
+        }
+        ASSERT_TRUE(session.OpenSequence("Other"));
+        ASSERT_TRUE(session.OpenSequence(c.name));
+        EXPECT_EQ(session.SequenceName(), c.name);
+        EXPECT_EQ(session.Sequence().actions.size(), c.actions);
+        EXPECT_EQ(session.SequenceProblem(), c.problem);
+        EXPECT_EQ(session.CanEdit(), !c.file);
+        if (c.actions > 0) {
+            EXPECT_FALSE(session.Edit(*DeleteRows(session.Sequence().actions, {0}), {0}));
+        }
+        if (c.file) {
+            EXPECT_EQ(session.StartRecording(), Session::RecordStart::ConfirmReplace);
+            EXPECT_FALSE(session.IsRecording());
+            EXPECT_EQ(ReadBytes(SequenceFile("Default", c.name)), c.file);
+        }
+        EXPECT_EQ(RecordClick(c.file != nullptr), Session::RecordEnd::Saved);
+        EXPECT_EQ(Stored(c.name).actions.size(), 2u);
+        EXPECT_EQ(session.SequenceProblem(), "");
+        const fs::path kept = SequenceFile("Default", c.name).string() + ".unreadable";
+        EXPECT_EQ(fs::exists(kept), c.file != nullptr);
+        if (c.file) {
+            EXPECT_EQ(ReadBytes(kept), c.file);
+        }
+    }
+    EXPECT_EQ(Storage::ListSequences("Default"),
+              (std::vector<std::string>{"Broken", "Missing", "Other", "Partial", "Sequence 1"}));
+}
+
+// A profile never takes another's values: what its file does not give is the default, and a
+// file that does not read is kept before a change replaces it.
+TEST_F(SessionTest, ProfilesNeverShareSettings) {
+    ProfileSettings first;
+    first.loop = true;
+    first.hotkeyPlay = {0, 0x74};
+    for (const char* profile : {"First", "Broken", "Sparse"}) {
+        ASSERT_TRUE(Storage::CreateProfile(profile));
+    }
+    ASSERT_TRUE(Storage::SaveProfileSettings("First", first));
+    const std::string broken = R"({"hotkeys": {"play": {"vk": 116}, "stop": 5}, "loop": true})";
+    WriteBytes(SettingsFile("Broken"), broken);
+    WriteBytes(SettingsFile("Sparse"), R"({"hotkeys": {"stop": {"vk": 117}}})");
+
+    ASSERT_TRUE(session.OpenProfile("First"));
+    EXPECT_EQ(session.Settings().hotkeyPlay.vk, 0x74u);
+    for (const char* profile : {"Broken", "Sparse"}) {
+        SCOPED_TRACE(profile);
+        ASSERT_TRUE(session.OpenProfile(profile));
+        EXPECT_FALSE(session.Settings().loop);
+        EXPECT_EQ(session.Settings().hotkeyPlay.vk, 0x78u);
+    }
+    EXPECT_EQ(session.Settings().hotkeyStop.vk, 0x75u);
+    EXPECT_EQ(session.SettingsProblem(), "");
+
+    ASSERT_TRUE(session.OpenProfile("Broken"));
+    EXPECT_EQ(session.SettingsProblem(), "The settings of the profile 'Broken' could not be read; "
+                                         "the defaults apply until one is changed.");
+    EXPECT_EQ(session.Settings().hotkeyStop.vk, 0x79u);
+    ASSERT_TRUE(session.SetRepeat(3));
+    EXPECT_EQ(ReadBytes(SettingsFile("Broken").string() + ".unreadable"), broken);
+    ProfileSettings saved;
+    ASSERT_TRUE(Storage::LoadProfileSettings("Broken", saved));
+    EXPECT_EQ(saved.repeat, 3);
+    EXPECT_EQ(session.SettingsProblem(), "");
+}
+
+// A recording that cannot record anything never replaces the stored sequence.
+TEST_F(SessionTest, RecordingNeedsALiveTargetAHookAndSomethingRecorded) {
+    ASSERT_TRUE(RecordClick() == Session::RecordEnd::Saved);
+    const std::string stored = ReadBytes(SequenceFile("Default", "Sequence 1"));
+
+    // The recording saves nothing when nothing was recorded.
+    ASSERT_EQ(session.StartRecording(), Session::RecordStart::Started);
+    EXPECT_EQ(session.EndRecording(), Session::RecordEnd::Empty);
+
+    // The hook is refused: nothing is left running.
+    os.RefuseHook(true);
+    EXPECT_EQ(session.StartRecording(), Session::RecordStart::HookRefused);
+    EXPECT_FALSE(session.IsRecording());
+    EXPECT_FALSE(os.HookInstalled());
+    os.RefuseHook(false);
+
+    // The target closed: the window the sequence remembers, reopened, is taken instead.
+    os.CloseWindow(kTarget);
+    os.SetWindow(kTarget + 1, TargetWindow());
+    ASSERT_EQ(session.StartRecording(), Session::RecordStart::Started);
+    EXPECT_EQ(session.Target(), kTarget + 1);
+    EXPECT_EQ(session.EndRecording(), Session::RecordEnd::Empty);
+
+    // Without it there is no target at all.
+    os.CloseWindow(kTarget + 1);
+    EXPECT_EQ(session.StartRecording(), Session::RecordStart::NoTarget);
+    EXPECT_EQ(session.Target(), 0u);
+    EXPECT_FALSE(os.HookInstalled());
+
+    EXPECT_EQ(ReadBytes(SequenceFile("Default", "Sequence 1")), stored);
+}
+
+TEST_F(SessionTest, RecordingAndPlayingExcludeEachOther) {
+    ASSERT_EQ(RecordClick(), Session::RecordEnd::Saved);
+    // The playback stays at its first action until the clock is thawed.
+    os.FreezeClock(true);
+    ASSERT_TRUE(session.Play());
+    EXPECT_EQ(session.StartRecording(), Session::RecordStart::Busy);
+    EXPECT_FALSE(session.IsRecording());
+    EXPECT_FALSE(session.StartPick(0, [](platform::WindowHandle) {}));
+    session.Stop();
+    os.FreezeClock(false);
+
+    ASSERT_EQ(session.StartRecording(), Session::RecordStart::Started);
+    EXPECT_FALSE(session.Play());
+    session.Restart();
+    EXPECT_FALSE(session.IsPlaying());
+    EXPECT_EQ(session.EndRecording(), Session::RecordEnd::Empty);
+}
+
+// A recording that could not be saved is held: nothing else opens until it is saved or dropped.
+TEST_F(SessionTest, ARecordingThatCouldNotBeSavedIsHeldUntilSavedOrDropped) {
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Other", {MoveAction(9, 9, 9)}}));
+    const fs::path folder = SequenceFile("Default", "Sequence 1").parent_path();
+    const fs::path aside = folder.string() + ".aside";
+    for (const bool saveAgain : {true, false}) {
+        SCOPED_TRACE(saveAgain ? "saved again" : "dropped");
+        ASSERT_EQ(session.StartRecording(), Session::RecordStart::Started);
+        ClickInTarget(5, 6);
+        if (!saveAgain) {
+            ClickInTarget(7, 8);
+        }
+        // The folder is away while the recording ends.
+        fs::rename(folder, aside);
+        WriteBytes(folder, "blocked");
+        EXPECT_THROW(session.EndRecording(), fs::filesystem_error);
+        EXPECT_TRUE(session.HoldsUnsavedRecording());
+        EXPECT_FALSE(session.OpenSequence("Other"));
+        EXPECT_FALSE(session.OpenProfile("Default"));
+        EXPECT_EQ(session.StartRecording(), Session::RecordStart::Busy);
+        fs::remove(folder);
+        fs::rename(aside, folder);
+
+        if (saveAgain) {
+            EXPECT_TRUE(session.SaveHeldRecording());
+        } else {
+            session.DropHeldRecording();
+        }
+        EXPECT_FALSE(session.HoldsUnsavedRecording());
+        // Dropped, the held four actions give way to the two stored before.
+        EXPECT_EQ(session.Sequence().actions.size(), 2u);
+        EXPECT_EQ(Stored("Sequence 1").actions.size(), 2u);
+        ASSERT_TRUE(session.OpenSequence("Other"));
+        ASSERT_TRUE(session.OpenSequence("Sequence 1"));
+    }
+}
+
+TEST_F(SessionTest, EndingTheSessionWhileRecordingSavesTheRecording) {
+    {
+        Session ending(os, [](std::function<void()> call) { call(); });
+        ending.LoadStartup();
+        ending.SetTarget(kTarget);
+        ASSERT_EQ(ending.StartRecording(), Session::RecordStart::Started);
+        ClickInTarget(5, 6);
+    }
+    EXPECT_EQ(Stored("Sequence 1").actions.size(), 2u);
+}
+
+} // namespace
