@@ -135,10 +135,26 @@ void MainFrame::ShowTarget() {
 
 void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
     ShowStatus();
-    if (end == PlaybackEnd::InputBlocked) {
+    switch (end) {
+    case PlaybackEnd::InputBlocked:
         dialogs.ShowMessage("Input to the target window was blocked. If the target runs as "
                             "administrator, start Tapwright++ as administrator too.",
                             "Playback stopped");
+        break;
+    case PlaybackEnd::NotInFront:
+        dialogs.ShowMessage("The target could not be brought to the front, so nothing more was "
+                            "sent: it would have reached another window.",
+                            "Playback stopped");
+        break;
+    case PlaybackEnd::Covered:
+        dialogs.ShowMessage("Another window covers the point of the next click, so nothing more "
+                            "was sent.",
+                            "Playback stopped");
+        break;
+    case PlaybackEnd::Completed:
+    case PlaybackEnd::Stopped:
+    case PlaybackEnd::TargetClosed:
+        break;
     }
 }
 

@@ -140,6 +140,12 @@ void PlayCommand::OnFinished(PlaybackEnd end) {
     case PlaybackEnd::TargetClosed:
         exitCode = *Fail(ExitCode::kNoTarget, "the target window closed during the playback");
         break;
+    case PlaybackEnd::NotInFront:
+        exitCode = *Fail(ExitCode::kNotInFront, "the target could not be brought to the front");
+        break;
+    case PlaybackEnd::Covered:
+        exitCode = *Fail(ExitCode::kNotInFront, "another window covers the point");
+        break;
     case PlaybackEnd::InputBlocked:
         exitCode = *Fail(ExitCode::kInputBlocked,
                          "the input to the target window was blocked; if the target runs as "

@@ -15,8 +15,10 @@ using namespace std::chrono_literals;
 constexpr platform::Clock::duration kReplaceEvery = 250ms;
 // How long a paused thread waits before it looks at its flags again without being woken.
 constexpr platform::Clock::duration kPauseCheck = 1s;
-// The longest wait for the target to become the foreground window before the timeline starts.
-constexpr platform::Clock::duration kActivationTimeout = 250ms;
+// Input meant for the target must never reach another window: the target has this long to come
+// to the front before the playback gives up, and is activated again after kActivateAgain.
+constexpr platform::Clock::duration kFrontTimeout = 1s;
+constexpr platform::Clock::duration kActivateAgain = 250ms;
 constexpr platform::Clock::duration kActivationPoll = 2ms;
 
 } // namespace
@@ -124,12 +126,14 @@ void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence,
         waiter = os.CreateWaiter();
     }
     Activate(window);
-    AwaitActivation(window);
+    const bool inFront = BringToFront(window);
     speed = playbackSpeed;
     anchor = os.Now();
     recordedSinceAnchorMs = 0;
     HeldButtons held;
-    const PlaybackEnd end = Play(window, sequence, held);
+    const PlaybackEnd end = stopRequested.load() ? PlaybackEnd::Stopped
+                            : inFront            ? Play(window, sequence, held)
+                                                 : PlaybackEnd::NotInFront;
     ReleaseButtons(held);
     {
         std::lock_guard<std::mutex> lock(waiterMutex);
@@ -151,11 +155,33 @@ void Player::Activate(platform::WindowHandle window) {
 
 // The window manager may still be raising and focusing the target when the calls return; input
 // sent meanwhile reaches the server behind that work, so the timeline starts once it is done.
-void Player::AwaitActivation(platform::WindowHandle window) {
-    const platform::Clock::time_point giveUp = os.Now() + kActivationTimeout;
-    while (!stopRequested.load() && os.GetForegroundWindow() != window && os.Now() < giveUp) {
-        waiter->WaitUntil(os.Now() + kActivationPoll);
+// A system may also refuse the activation (Windows' foreground lock): then nothing is sent.
+bool Player::BringToFront(platform::WindowHandle window) {
+    platform::WindowHandle top = os.GetAncestor(window, platform::GA_ROOT);
+    top = top != 0 ? top : window;
+    const platform::Clock::time_point start = os.Now();
+    bool activatedAgain = false;
+    while (os.GetForegroundWindow() != top) {
+        const platform::Clock::time_point now = os.Now();
+        if (stopRequested.load() || now - start >= kFrontTimeout) {
+            return false;
+        }
+        if (!activatedAgain && now - start >= kActivateAgain) {
+            Activate(window);
+            activatedAgain = true;
+        }
+        waiter->WaitUntil(now + kActivationPoll);
     }
+    return true;
+}
+
+bool Player::ReachesTarget(platform::WindowHandle window, platform::Point screen) {
+    const platform::WindowHandle hit = os.WindowFromPoint(screen);
+    if (hit == window) {
+        return true;
+    }
+    const platform::WindowHandle top = os.GetAncestor(window, platform::GA_ROOT);
+    return hit != 0 && top != 0 && os.GetAncestor(hit, platform::GA_ROOT) == top;
 }
 
 PlaybackEnd Player::Play(platform::WindowHandle window, const ClickSequence& sequence,
@@ -195,7 +221,7 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
             return PlaybackEnd::Stopped;
         }
         if (paused.load()) {
-            WaitWhilePaused();
+            PauseHolding(window, held);
             // The time spent paused past the due time does not count against later delays: the
             // timeline starts again from this action.
             deadline = std::max(deadline, os.Now());
@@ -205,8 +231,15 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
             continue;
         }
         // The window queries come before the wait, so that at the due time only input is sent.
-        if (!input && !(input = Place(window, action))) {
-            return PlaybackEnd::TargetClosed;
+        if (!input) {
+            if (!(input = Place(window, action))) {
+                return PlaybackEnd::TargetClosed;
+            }
+            // Checked with each placement, ahead of the due time, so that the press itself goes
+            // out on time.
+            if (input->button >= 0 && action.down && !ReachesTarget(window, input->screen)) {
+                return PlaybackEnd::Covered;
+            }
         }
         const platform::Clock::time_point now = os.Now();
         if (now >= deadline) {
@@ -216,6 +249,9 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
         if (waiter->WaitUntil(longWait ? now + kReplaceEvery : deadline) && longWait) {
             input.reset();
         }
+    }
+    if (input->isKey && !BringToFront(window)) {
+        return stopRequested.load() ? PlaybackEnd::Stopped : PlaybackEnd::NotInFront;
     }
     if (!Send(*input, held)) {
         return PlaybackEnd::InputBlocked;
@@ -238,7 +274,8 @@ std::optional<Player::PlacedInput> Player::Place(platform::WindowHandle window,
         input.keyDown = action.down;
         return input;
     }
-    input.screen = {action.x, action.y};
+    input.client = {action.x, action.y};
+    input.screen = input.client;
     if (!os.IsWindow(window) || !os.ClientToScreen(window, input.screen)) {
         return std::nullopt;
     }
@@ -281,8 +318,38 @@ bool Player::Send(const PlacedInput& input, HeldButtons& held) {
     if (input.button >= 0) {
         held.buttons[input.button] =
             (input.flags & MouseInput::ButtonFlags(input.button, true)) != 0;
+        held.pressedAt[input.button] = input.client;
     }
     return true;
+}
+
+void Player::PauseHolding(platform::WindowHandle window, HeldButtons& held) {
+    const HeldButtons released = held;
+    ReleaseButtons(held);
+    WaitWhilePaused();
+    if (!stopRequested.load()) {
+        PressAgain(window, released, held);
+    }
+}
+
+void Player::PressAgain(platform::WindowHandle window, const HeldButtons& released,
+                        HeldButtons& held) {
+    for (std::uint32_t key = 0; key < released.keys.size(); ++key) {
+        if (released.keys[key] && os.SendKeyInput(key, true)) {
+            held.keys[key] = true;
+        }
+    }
+    for (std::int32_t button = 0; button < 3; ++button) {
+        platform::Point screen = released.pressedAt[button];
+        if (!released.buttons[button] || !os.ClientToScreen(window, screen)) {
+            continue;
+        }
+        os.SetCursorPos(screen);
+        if (os.SendMouseInput(0, 0, MouseInput::ButtonFlags(button, true))) {
+            held.buttons[button] = true;
+            held.pressedAt[button] = released.pressedAt[button];
+        }
+    }
 }
 
 void Player::ReleaseButtons(HeldButtons& held) {

@@ -22,6 +22,8 @@ enum class PlaybackEnd {
     Stopped,      // a stop request
     TargetClosed, // the target window is gone
     InputBlocked, // the system refused the synthetic input
+    NotInFront,   // the target could not be brought to the front for the first action or a key
+    Covered,      // another window covers the point of a press
 };
 
 // How a playback runs: with looping on it repeats until stopped, otherwise it plays `repeat`
@@ -74,8 +76,10 @@ public:
 private:
     // Buttons (by button value) and keys (by virtual-key code) this playback pressed and has
     // not released yet.
+    // Each button's press point is kept in client coordinates, to press it again there.
     struct HeldButtons {
         std::array<bool, 3> buttons{};
+        std::array<platform::Point, 3> pressedAt{};
         std::bitset<256> keys;
     };
     // An action's input, placed on the screen ahead of its due time.
@@ -84,6 +88,7 @@ private:
         std::int32_t dx = 0;
         std::int32_t dy = 0;
         std::uint32_t flags = 0;
+        platform::Point client;
         std::int32_t button = -1; // the button the flags press or release, -1 for none
         bool isKey = false;       // a key action: no cursor, no mouse input
         std::uint32_t key = 0;
@@ -92,7 +97,11 @@ private:
 
     void ThreadMain(platform::WindowHandle window, ClickSequence sequence, double speed);
     void Activate(platform::WindowHandle window);
-    void AwaitActivation(platform::WindowHandle window);
+    // Whether the target's top-level window is the foreground window, activating it again
+    // when it is not yet after a while; false when it still is not after kFrontTimeout.
+    bool BringToFront(platform::WindowHandle window);
+    // Whether a press at the point reaches the target or one of its children.
+    bool ReachesTarget(platform::WindowHandle window, platform::Point screen);
     PlaybackEnd Play(platform::WindowHandle window, const ClickSequence& sequence,
                      HeldButtons& held);
     std::optional<PlaybackEnd> PlayAction(platform::WindowHandle window, const MouseAction& action,
@@ -100,6 +109,10 @@ private:
     std::optional<PlacedInput> Place(platform::WindowHandle window, const MouseAction& action);
     bool Send(const PlacedInput& input, HeldButtons& held);
     void ReleaseButtons(HeldButtons& held);
+    // Waits while paused with nothing held: what the playback holds is released first and
+    // pressed again, at its recorded point, once it resumes.
+    void PauseHolding(platform::WindowHandle window, HeldButtons& held);
+    void PressAgain(platform::WindowHandle window, const HeldButtons& released, HeldButtons& held);
     void WaitWhilePaused();
     void SetPosition(std::int32_t pass, std::int32_t action);
     // When an action is due that comes `recordedMs` after the timeline's anchor in the file.

@@ -17,6 +17,7 @@ using fake::Ms;
 using namespace platform;
 
 constexpr WindowHandle kTarget = 10;
+constexpr WindowHandle kOther = 20;
 constexpr std::uint32_t kMoveFlags =
     MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
 constexpr int kNever = -1;
@@ -197,7 +198,7 @@ TEST(Player, StopEndsAtOnceAndReleasesTheButtonsItPressed) {
     } cases[] = {
         {kNever, 1000},
         {kNever, 1043},
-        {20, 5120}, // paused: the delay ran out at 5010 and the input waits for a resume
+        {20, 5120}, // paused: the button is let go at once, and the stop ends the wait
     };
     for (const auto& c : cases) {
         Playback p;
@@ -205,7 +206,8 @@ TEST(Player, StopEndsAtOnceAndReleasesTheButtonsItPressed) {
         p.At(c.stopAt, RequestStop);
         EXPECT_EQ(p.Run({ClickAction(1, 1, 10, 0, true), MoveAction(2, 2, 5000)}), Ms(c.stopAt));
         EXPECT_EQ(p.endedBy, PlaybackEnd::Stopped);
-        EXPECT_EQ(p.InputTimes(), Times({10, c.stopAt})) << c.stopAt;
+        EXPECT_EQ(p.InputTimes(), Times({10, c.pauseAt == kNever ? c.stopAt : c.pauseAt}))
+            << c.stopAt;
         EXPECT_EQ(p.InputFlags(),
                   (std::vector<std::uint32_t>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
         EXPECT_FALSE(p.player.IsPlaying());
@@ -300,14 +302,24 @@ TEST(Player, PlacesAheadOfTheDueTimeAndAgainDuringLongWaits) {
     }
 }
 
+// Nothing is sent before the target is the foreground window: input sent elsewhere would land
+// in whatever window has the focus. After 250 ms the target is activated again; after 1 s the
+// playback gives up.
 TEST(Player, StartsTheTimelineOnceTheTargetIsInTheForeground) {
     // A move with a delay of 10 ms. The window manager makes the target the foreground window
-    // at once, at `activeAt`, or never (then the timeline starts after 250 ms).
+    // at once, at `activeAt`, or never.
     constexpr int kAtOnce = -2;
     const struct {
         int activeAt;
-        int inputAt;
-    } cases[] = {{kAtOnce, 10}, {30, 40}, {kNever, 260}};
+        int inputAt; // kNever: no input
+        std::size_t activations;
+        PlaybackEnd end;
+    } cases[] = {
+        {kAtOnce, 10, 1, PlaybackEnd::Completed},
+        {30, 40, 1, PlaybackEnd::Completed},
+        {600, 610, 2, PlaybackEnd::Completed},
+        {kNever, kNever, 2, PlaybackEnd::NotInFront},
+    };
     for (const auto& c : cases) {
         Playback p;
         p.os.HoldBackActivation(c.activeAt != kAtOnce);
@@ -315,8 +327,70 @@ TEST(Player, StartsTheTimelineOnceTheTargetIsInTheForeground) {
             p.os.At(Ms(c.activeAt), [&p] { p.os.MakeForeground(kTarget); });
         }
         p.Run({MoveAction(1, 1, 10)});
-        EXPECT_EQ(p.InputTimes(), Times({c.inputAt})) << c.activeAt;
+        EXPECT_EQ(p.InputTimes(), c.inputAt == kNever ? Times({}) : Times({c.inputAt}))
+            << c.activeAt;
+        EXPECT_EQ(p.os.Calls({"SetForegroundWindow"}).size(), c.activations) << c.activeAt;
+        EXPECT_EQ(p.endedBy, c.end) << c.activeAt;
     }
+}
+
+// A key goes out only while the target is in front: another window that took the focus
+// meanwhile gets none of it.
+TEST(Player, AKeyWaitsForTheTargetInFrontOrEndsThePlayback) {
+    const struct {
+        int backAt; // when the target is made the foreground window again; kNever: never
+        std::vector<std::string> keys;
+        PlaybackEnd end;
+    } cases[] = {
+        {100,
+         {"10ms 0x41 down", "100ms 0x42 down", "100ms 0x41 up", "100ms 0x42 up"},
+         PlaybackEnd::Completed},
+        {kNever, {"10ms 0x41 down", "1020ms 0x41 up"}, PlaybackEnd::NotInFront},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.os.At(Ms(15), [&p] {
+            p.os.HoldBackActivation(true);
+            p.os.MakeForeground(kOther);
+        });
+        if (c.backAt != kNever) {
+            p.os.At(Ms(c.backAt), [&p] { p.os.MakeForeground(kTarget); });
+        }
+        p.Run({KeyAction('A', true, 10), KeyAction('B', true, 10)});
+        EXPECT_EQ(p.os.KeyInputs(), c.keys) << c.backAt;
+        EXPECT_EQ(p.endedBy, c.end) << c.backAt;
+    }
+}
+
+// A press whose point another window covers would click that window instead.
+TEST(Player, APressOnACoveredPointEndsThePlayback) {
+    Playback p;
+    fake::Window cover = fake::TopLevelWindow({100, 200}, 50, 50);
+    p.os.At(Ms(15), [&p, cover] { p.os.SetWindow(kOther, cover); });
+    p.Run({ClickAction(60, 1, 10, 0, true), ClickAction(60, 1, 10, 0, false),
+           ClickAction(5, 5, 10, 0, true)});
+    EXPECT_EQ(p.endedBy, PlaybackEnd::Covered);
+    EXPECT_EQ(p.InputFlags(),
+              (std::vector<std::uint32_t>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}));
+}
+
+// Pausing lets go of what the playback holds; resuming presses it again where it was pressed,
+// before the next action.
+TEST(Player, PauseReleasesWhatIsHeldAndResumePressesItAgain) {
+    Playback p;
+    p.At(15, Pause);
+    p.At(500, Resume);
+    p.Run({KeyAction(VK_LSHIFT, true, 5), ClickAction(7, 8, 5, 0, true), MoveAction(30, 40, 10),
+           ClickAction(30, 40, 10, 0, false)});
+    EXPECT_EQ(p.os.KeyInputs(), (std::vector<std::string>{"5ms 0xa0 down", "15ms 0xa0 up",
+                                                          "500ms 0xa0 down", "510ms 0xa0 up"}));
+    EXPECT_EQ(p.InputFlags(), (std::vector<std::uint32_t>{
+                                  MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,
+                                  MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
+                                  MOUSEEVENTF_LEFTUP}));
+    EXPECT_EQ(p.os.Calls({"SetCursorPos"}),
+              (std::vector<std::string>{"SetCursorPos 107,208", "SetCursorPos 107,208",
+                                        "SetCursorPos 130,240", "SetCursorPos 130,240"}));
 }
 
 TEST(Player, EndsWhenTheSystemRefusesTheInputAndReleasesWhatItPressed) {
