@@ -174,6 +174,14 @@ void FakeServices::HoldBackActivation(bool holdBack) {
 void FakeServices::MakeForeground(platform::WindowHandle handle) {
     std::lock_guard<std::mutex> lock(mutex);
     foreground = handle;
+    Raise(handle);
+}
+
+void FakeServices::Raise(platform::WindowHandle handle) {
+    // The window and its children go above all others, in their own order.
+    std::stable_partition(windows.begin(), windows.end(), [handle](const Entry& e) {
+        return e.handle != handle && e.window.root != handle;
+    });
 }
 
 void FakeServices::RefuseInput(bool refuse) {
@@ -525,6 +533,7 @@ bool FakeServices::SetForegroundWindow(platform::WindowHandle window) {
     }
     if (!holdBackActivation) {
         foreground = window;
+        Raise(window);
     }
     return true;
 }

@@ -77,7 +77,8 @@ public:
     void SetWindow(platform::WindowHandle handle, Window window);
     void CloseWindow(platform::WindowHandle handle);
     // The foreground window is the last one SetForegroundWindow was called for, unless
-    // activation is held back: then it changes only through MakeForeground.
+    // activation is held back: then it changes only through MakeForeground. Either raises the
+    // window above the others.
     void HoldBackActivation(bool holdBack);
     void MakeForeground(platform::WindowHandle handle);
 
@@ -174,6 +175,8 @@ private:
     Ms ElapsedLocked() const;
     void Record(std::string call);
     Entry* Find(platform::WindowHandle handle);
+    // Activation brings a window to the top, as window managers do.
+    void Raise(platform::WindowHandle handle);
     // The open window `handle` names, or null; journals the call under `call`.
     const Window* Query(const char* call, platform::WindowHandle handle);
 
