@@ -44,6 +44,15 @@ bool App::Initialize(int& argc, wxChar** argv) {
     if (command.list) {
         List();
     }
+    if (!command.play && !command.openWindow) {
+        platform::WriteConsoleText(command.output, false);
+        platform::WriteConsoleText(command.error, true);
+        ExitBeforeToolkit(command.exitCode);
+    }
+    if (const std::string problem = platform::PrepareToolkit(); !problem.empty()) {
+        WriteError(CommandError(problem));
+        ExitBeforeToolkit(ExitCode::kFailed);
+    }
     if (command.play) {
         playCommand = std::make_unique<PlayCommand>(
             platform::System(), [this](std::function<void()> call) { CallAfter(std::move(call)); },
@@ -55,10 +64,6 @@ bool App::Initialize(int& argc, wxChar** argv) {
         if (const std::optional<int> failed = playCommand->Prepare(*command.play)) {
             ExitBeforeToolkit(*failed);
         }
-    } else if (!command.openWindow) {
-        platform::WriteConsoleText(command.output, false);
-        platform::WriteConsoleText(command.error, true);
-        ExitBeforeToolkit(command.exitCode);
     }
     return wxApp::Initialize(argc, argv);
 }

@@ -304,4 +304,9 @@ void WriteConsoleText(const std::string& text, bool toError);
 // reaches only X11 windows. Always false on Windows.
 bool IsWaylandSession();
 
+// Readies the window toolkit's start for this platform: on X11 the toolkit must use its X11
+// backend, also in a Wayland session, since the hotkeys, the picking and the target windows
+// are X11's. Called before the toolkit starts; what stops it from starting, "" when nothing.
+std::string PrepareToolkit();
+
 } // namespace platform

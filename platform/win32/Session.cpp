@@ -6,4 +6,8 @@ bool IsWaylandSession() {
     return false;
 }
 
+std::string PrepareToolkit() {
+    return {};
+}
+
 } // namespace platform

@@ -52,4 +52,18 @@ TEST(Session, WaylandIsToldByItsDisplayOrTheSessionType) {
     }
 }
 
+// GTK would take its Wayland backend in a Wayland session, where the frame has no X window and
+// no hotkey could work.
+TEST(Session, TheToolkitIsToldToUseX11AndNeedsADisplay) {
+    ScopedEnv backend("GDK_BACKEND", "wayland");
+    ScopedEnv waylandDisplay("WAYLAND_DISPLAY", "wayland-0");
+    {
+        ScopedEnv display("DISPLAY", ":5");
+        EXPECT_EQ(platform::PrepareToolkit(), "");
+        EXPECT_STREQ(std::getenv("GDK_BACKEND"), "x11");
+    }
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    EXPECT_NE(platform::PrepareToolkit().find("no X display"), std::string::npos);
+}
+
 } // namespace
