@@ -50,6 +50,7 @@ PlayCommand::~PlayCommand() {
     session.Stop();
     session.UninstallHotkeys();
     os.SetHotkeyReceiver({});
+    os.SetInterruptHandler({});
 }
 
 std::optional<int> PlayCommand::Prepare(const PlayRequest& request) {
@@ -121,6 +122,11 @@ std::optional<int> PlayCommand::Start() {
     });
     // Only Stop: the other commands belong to the window.
     session.InstallHotkeys(os.HotkeyWindow(), true);
+    // Ctrl+C or a termination stops the playback, which releases whatever it holds.
+    os.SetInterruptHandler([this](int exitCode) {
+        interrupted = exitCode;
+        session.Stop();
+    });
     if (!session.Play()) {
         return Fail(ExitCode::kNoTarget, "the target window closed before the playback started");
     }
@@ -130,12 +136,13 @@ std::optional<int> PlayCommand::Start() {
 void PlayCommand::OnFinished(PlaybackEnd end) {
     session.UninstallHotkeys();
     os.SetHotkeyReceiver({});
+    os.SetInterruptHandler({});
     int exitCode = ExitCode::kDone;
     switch (end) {
     case PlaybackEnd::Completed:
         break;
     case PlaybackEnd::Stopped:
-        exitCode = ExitCode::kStopped;
+        exitCode = interrupted.value_or(ExitCode::kStopped);
         break;
     case PlaybackEnd::TargetClosed:
         exitCode = *Fail(ExitCode::kNoTarget, "the target window closed during the playback");

@@ -42,4 +42,6 @@ private:
     ErrorSink error;
     Finished finished;
     Session session;
+    // The exit status of an interrupt or termination that stopped the playback.
+    std::optional<int> interrupted;
 };

@@ -191,6 +191,11 @@ public:
 // its identifier.
 using HotkeyReceiver = std::function<void(WindowHandle window, int id)>;
 
+// Gets, on the GUI thread, a request from outside to end the program, as the exit status a
+// shell expects for it: 130 for an interrupt (Ctrl+C), 143 for a termination (SIGTERM, or the
+// console window closed).
+using InterruptHandler = std::function<void(int exitCode)>;
+
 // The operating-system services the program uses, gathered by service. The real backends
 // live in platform/win32 and platform/x11; tests may substitute a scripted fake.
 class Services {
@@ -259,6 +264,9 @@ public:
     // on every platform the receiver gets the hotkeys bound to it. Made on the first call, on
     // the GUI thread; 0 when it cannot be made.
     virtual WindowHandle HotkeyWindow() = 0;
+    // Requests to end the program, caught from the first call on; an empty handler lets them
+    // end it as the system does.
+    virtual void SetInterruptHandler(InterruptHandler handler) = 0;
 
     // Key names: MapVirtualKeyW and GetKeyNameTextW; "" when no name is known.
     virtual std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) = 0;

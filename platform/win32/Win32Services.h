@@ -43,6 +43,9 @@ public:
     bool UnregisterHotKey(WindowHandle window, int id) override;
     void SetHotkeyReceiver(HotkeyReceiver receiver) override;
     WindowHandle HotkeyWindow() override;
+    void SetInterruptHandler(InterruptHandler handler) override;
+    // Hands a console event's exit status to the handler, or ends the process with it.
+    void Interrupted(int exitCode);
 
     std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
     std::string GetKeyNameText(std::int32_t keyParam) override;
@@ -58,6 +61,7 @@ private:
     // Gets the WM_HOTKEY of the HotkeyWindow only: a window of the program's own gets the
     // message in its procedure.
     HotkeyReceiver hotkeyReceiver;
+    InterruptHandler interruptHandler;
     HWND hotkeyWindow = nullptr;
 };
 

@@ -67,6 +67,9 @@ public:
     bool UnregisterHotKey(WindowHandle window, int id) override;
     void SetHotkeyReceiver(HotkeyReceiver receiver) override;
     WindowHandle HotkeyWindow() override;
+    void SetInterruptHandler(InterruptHandler handler) override;
+    // Hands a caught signal's exit status to the handler; false when there is none.
+    bool Interrupted(int exitCode);
 
     std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
     std::string GetKeyNameText(std::int32_t keyParam) override;
@@ -143,6 +146,7 @@ private:
     std::vector<Hotkey> hotkeys;
     std::vector<KeyCode> heldKeys;
     HotkeyReceiver hotkeyReceiver;
+    InterruptHandler interruptHandler;
 };
 
 } // namespace platform::x11

@@ -216,4 +216,27 @@ TEST_F(PlayCommandTest, BlockedInputAndAClosedTargetHaveTheirOwnStatus) {
     EXPECT_EQ(errors.back(), "Tapwright++: the target window closed during the playback\n");
 }
 
+// Ctrl+C and SIGTERM stop the playback with the shell's statuses, and what it held is let go.
+TEST_F(PlayCommandTest, AnInterruptStopsThePlaybackReleasesItsButtonsAndExitsAsTheShellExpects) {
+    ASSERT_TRUE(Storage::SaveSequence(
+        "Default", {"Held",
+                    {ClickAction(5, 5, 0, 0, true), ClickAction(5, 5, 5000, 0, false)},
+                    Remembered()}));
+    // The release stays due until the interrupt.
+    os.FreezeClock(true);
+    for (const int status : {130, 143}) {
+        os.ClearJournal();
+        exitCode.reset();
+        EXPECT_EQ(Run({"Held"},
+                      [&] {
+                          while (os.Inputs().empty()) {
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                          }
+                          ASSERT_TRUE(os.Interrupt(status));
+                      }),
+                  status);
+        EXPECT_EQ(Clicked(), 2u);
+    }
+}
+
 } // namespace

@@ -635,4 +635,22 @@ std::string FakeServices::GetKeyNameText(std::int32_t keyParam) {
     return it == keyNames.end() ? std::string() : it->second;
 }
 
+void FakeServices::SetInterruptHandler(platform::InterruptHandler handler) {
+    std::lock_guard<std::mutex> lock(mutex);
+    interruptHandler = std::move(handler);
+}
+
+bool FakeServices::Interrupt(int exitCode) {
+    platform::InterruptHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        handler = interruptHandler;
+    }
+    if (!handler) {
+        return false;
+    }
+    handler(exitCode);
+    return true;
+}
+
 } // namespace fake

@@ -152,6 +152,9 @@ public:
     void SetHotkeyReceiver(platform::HotkeyReceiver receiver) override;
     // Always kHotkeyWindow.
     platform::WindowHandle HotkeyWindow() override;
+    void SetInterruptHandler(platform::InterruptHandler handler) override;
+    // Delivers a request to end the program to the handler; false when none is set.
+    bool Interrupt(int exitCode);
     std::uint32_t MapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
     std::string GetKeyNameText(std::int32_t keyParam) override;
     platform::Clock::time_point Now() override;
@@ -204,6 +207,7 @@ private:
     std::vector<HotkeyRegistration> hotkeys;
     std::set<std::pair<std::uint32_t, std::uint32_t>> refusedHotkeys;
     platform::HotkeyReceiver hotkeyReceiver;
+    platform::InterruptHandler interruptHandler;
     std::map<std::uint32_t, std::string> keyNames;
 
     std::vector<std::string> calls;
