@@ -52,6 +52,35 @@ std::optional<std::uint32_t> TranslateKey(int keyCode) {
     return std::nullopt;
 }
 
+// The modifier bits that tell combinations apart, as the system compares them.
+constexpr std::uint32_t kComboMods =
+    platform::MOD_ALT | platform::MOD_CONTROL | platform::MOD_SHIFT | platform::MOD_WIN;
+
+bool SameCombination(const HotkeySpec& a, const HotkeySpec& b) {
+    return a.vk != 0 && a.vk == b.vk && (a.mods & kComboMods) == (b.mods & kComboMods);
+}
+
+// The slot other than `slot` that holds the combination; 0 when none does.
+int SlotHolding(const ProfileSettings& settings, const HotkeySpec& spec, int slot) {
+    for (int other = CMD_RECORD; other <= CMD_LOOP; ++other) {
+        if (other != slot && SameCombination(settings.Hotkey(other), spec)) {
+            return other;
+        }
+    }
+    return 0;
+}
+
+// The combination as the hotkey fields name it: the modifiers' prefixes, then the key's name.
+wxString CombinationText(platform::Services& os, const HotkeySpec& spec) {
+    wxString text;
+    for (const ModifierPrefix& prefix : kModifierPrefixes) {
+        if (spec.mods & prefix.flag) {
+            text += prefix.text;
+        }
+    }
+    return text + KeyName(os, spec.vk);
+}
+
 std::uint32_t ModifierFlags(const wxKeyEvent& event) {
     std::uint32_t flags = 0;
     if (event.ControlDown()) {
@@ -75,13 +104,8 @@ wxString MainFrame::HotkeyText(int slot, const HotkeySpec& spec) {
     if (spec.vk == 0) {
         return "(none)";
     }
-    wxString text;
-    for (const ModifierPrefix& prefix : kModifierPrefixes) {
-        if (spec.mods & prefix.flag) {
-            text += prefix.text;
-        }
-    }
-    return text + KeyName(os, spec.vk);
+    const wxString text = CombinationText(os, spec);
+    return session.GetHotkeys().Refused(slot) ? text + L" \u2014 in use" : text;
 }
 
 void MainFrame::UpdateHotkeyDisplay() {
@@ -120,7 +144,16 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
         return;
     }
     const int slot = std::exchange(capturingSlot, 0);
-    TellSettingsSave(session.SetHotkey(slot, HotkeySpec{ModifierFlags(event), *vk}));
+    const HotkeySpec spec{ModifierFlags(event), *vk};
+    // The system would give a combination to one command only, so a second is never stored.
+    if (const int holder = SlotHolding(session.Settings(), spec, slot)) {
+        UpdateHotkeyDisplay();
+        dialogs.ShowMessage(CombinationText(os, spec) + " is already the hotkey of " +
+                                FindWindow(holder)->GetLabel(),
+                            "Hotkey");
+        return;
+    }
+    TellSettingsSave(session.SetHotkey(slot, spec));
     UpdateHotkeyDisplay();
 }
 

@@ -33,6 +33,8 @@ MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea
     os.SetHotkeyReceiver([this](platform::WindowHandle, int id) { RouteHotkey(id); });
     LoadStartupState();
     session.InstallHotkeys(NativeWindowHandle(*this));
+    // Only now is it known which hotkeys the system refused.
+    UpdateHotkeyDisplay();
     // Sized once the selectors hold their names, which decide the left column's width.
     FitToDisplay();
 }

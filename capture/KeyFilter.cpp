@@ -14,6 +14,7 @@ void KeyFilter::Reset(std::vector<HotkeySpec> assigned) {
     held.reset();
     recorded.reset();
     dropped.reset();
+    combined.reset();
 }
 
 std::uint32_t KeyFilter::ModifierOf(std::uint32_t vk) {
@@ -63,10 +64,11 @@ KeyFilter::Press KeyFilter::OnPress(std::uint32_t vk, bool mayRecord) {
     if (vk == 0 || vk >= kKeys) {
         return press;
     }
-    if (!dropped[vk] && ModifierOf(vk) == 0 && IsHotkey(vk)) {
+    const bool modifier = ModifierOf(vk) != 0;
+    if (!dropped[vk] && !modifier && IsHotkey(vk)) {
         dropped.set(vk);
         for (std::uint32_t key = 0; key < kKeys; ++key) {
-            if (held[key] && ModifierOf(key) != 0) {
+            if (held[key] && ModifierOf(key) != 0 && !combined[key]) {
                 dropped.set(key);
                 if (recorded[key]) {
                     press.takeBack.push_back(key);
@@ -79,17 +81,33 @@ KeyFilter::Press KeyFilter::OnPress(std::uint32_t vk, bool mayRecord) {
     press.record = mayRecord && !dropped[vk];
     if (press.record) {
         recorded.set(vk);
+        if (!modifier) {
+            CombineHeldModifiers();
+        }
     }
     return press;
 }
 
-bool KeyFilter::OnRelease(std::uint32_t vk, bool mayRecord) {
+bool KeyFilter::OnRelease(std::uint32_t vk) {
     if (vk == 0 || vk >= kKeys) {
         return false;
     }
-    const bool record = mayRecord && recorded[vk];
+    const bool record = recorded[vk];
     held.reset(vk);
     recorded.reset(vk);
     dropped.reset(vk);
+    combined.reset(vk);
     return record;
+}
+
+void KeyFilter::OnRecordedClick() {
+    CombineHeldModifiers();
+}
+
+void KeyFilter::CombineHeldModifiers() {
+    for (std::uint32_t key = 0; key < kKeys; ++key) {
+        if (held[key] && ModifierOf(key) != 0) {
+            combined.set(key);
+        }
+    }
 }

@@ -33,6 +33,15 @@ const ButtonMessage* FindButtonMessage(std::uintptr_t message) {
     return nullptr;
 }
 
+bool Contains(const platform::Rect& client, platform::Point point) {
+    return point.x >= 0 && point.x < client.right && point.y >= 0 && point.y < client.bottom;
+}
+
+platform::Point ClampInto(const platform::Rect& client, platform::Point point) {
+    return {std::clamp(point.x, 0, std::max(client.right - 1, 0)),
+            std::clamp(point.y, 0, std::max(client.bottom - 1, 0))};
+}
+
 } // namespace
 
 KeyRecording KeyRecordingOf(const ProfileSettings& settings) {
@@ -76,6 +85,7 @@ bool Recorder::StartRecord(platform::WindowHandle window, KeyRecording keys) {
     mode = RecorderMode::Recording;
     actions.clear();
     owedMs = 0;
+    heldButtons = {};
     keyFilter.Reset(std::move(keys.hotkeys));
     origin = os.Now();
     lastEventMs = 0;
@@ -95,6 +105,7 @@ bool Recorder::Pause() {
         return false;
     }
     mode = RecorderMode::Paused;
+    pausedAt = os.Now();
     return true;
 }
 
@@ -149,9 +160,12 @@ std::intptr_t Recorder::MouseProc(int code, std::uintptr_t wParam, std::intptr_t
 }
 
 void Recorder::OnMouseEvent(std::uintptr_t message, const platform::MouseHookInfo* info) {
+    if (info->flags & platform::LLMHF_INJECTED) {
+        return;
+    }
     if (mode == RecorderMode::Picking) {
         OnPickEvent(message, info->pt);
-    } else if (mode == RecorderMode::Recording) {
+    } else if (mode == RecorderMode::Recording || mode == RecorderMode::Paused) {
         OnRecordEvent(message, *info);
     }
 }
@@ -181,23 +195,36 @@ void Recorder::OnRecordEvent(std::uintptr_t message, const platform::MouseHookIn
     if (message != platform::WM_MOUSEMOVE && button == nullptr) {
         return;
     }
-    platform::Point client = info.pt;
-    if (!IsInsideClientArea(client)) {
+    platform::Point point = info.pt;
+    platform::Rect client;
+    if (!ToClient(point, client)) {
         return;
     }
+    const bool taken = mode == RecorderMode::Recording && Contains(client, point);
     MouseAction action;
-    action.x = client.x;
-    action.y = client.y;
     if (button == nullptr) {
-        if (!ShouldRecordMove(info.seen)) {
+        if (!taken || !ShouldRecordMove(info.seen)) {
             return;
         }
         action.type = static_cast<std::int32_t>(ActionType::Move);
     } else {
+        bool& held = heldButtons[static_cast<std::size_t>(button->button)];
+        // A replay must not leave a recorded press down: its release counts wherever and
+        // whenever it comes, at the nearest point of the client area.
+        if (!taken && (button->down || !held)) {
+            return;
+        }
+        held = button->down;
+        point = ClampInto(client, point);
         action.type = static_cast<std::int32_t>(ActionType::Click);
         action.button = static_cast<std::int32_t>(button->button);
         action.down = button->down;
+        if (button->down) {
+            keyFilter.OnRecordedClick();
+        }
     }
+    action.x = point.x;
+    action.y = point.y;
     Append(action, info.seen);
 }
 
@@ -215,7 +242,8 @@ std::intptr_t Recorder::KeyboardProc(int code, std::uintptr_t wParam, std::intpt
 void Recorder::OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* info) {
     const bool press = message == platform::WM_KEYDOWN || message == platform::WM_SYSKEYDOWN;
     const bool release = message == platform::WM_KEYUP || message == platform::WM_SYSKEYUP;
-    if ((!press && !release) || (mode != RecorderMode::Recording && mode != RecorderMode::Paused)) {
+    if ((!press && !release) || (mode != RecorderMode::Recording && mode != RecorderMode::Paused) ||
+        (info->flags & platform::LLKHF_INJECTED)) {
         return;
     }
     const bool recording = mode == RecorderMode::Recording;
@@ -228,7 +256,7 @@ void Recorder::OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* i
         }
         record = verdict.record;
     } else {
-        record = keyFilter.OnRelease(info->vkCode, recording);
+        record = keyFilter.OnRelease(info->vkCode);
     }
     if (record) {
         MouseAction action;
@@ -240,6 +268,11 @@ void Recorder::OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* i
 }
 
 void Recorder::Append(MouseAction action, platform::Clock::time_point seen) {
+    // A release that comes while paused is replayed where the recording paused, as the time
+    // spent paused never counts.
+    if (mode == RecorderMode::Paused) {
+        seen = std::min(seen, pausedAt);
+    }
     action.delayMs = CalculateDeltaMs(seen) + owedMs;
     owedMs = 0;
     actions.push_back(action);
@@ -275,14 +308,10 @@ bool Recorder::TargetIsForeground() {
     return root != 0 && os.GetAncestor(foreground, platform::GA_ROOT) == root;
 }
 
-// Converts `point` to client coordinates; false when it lies outside the client area or the
-// target can no longer answer, as once it is closed.
-bool Recorder::IsInsideClientArea(platform::Point& point) {
-    platform::Rect client;
-    if (target == 0 || !os.ScreenToClient(target, point) || !os.GetClientRect(target, client)) {
-        return false;
-    }
-    return point.x >= 0 && point.x < client.right && point.y >= 0 && point.y < client.bottom;
+// Converts `point` to client coordinates and gives the client area; false when the target can
+// no longer answer, as once it is closed.
+bool Recorder::ToClient(platform::Point& point, platform::Rect& client) {
+    return target != 0 && os.ScreenToClient(target, point) && os.GetClientRect(target, client);
 }
 
 bool Recorder::InstallHook() {

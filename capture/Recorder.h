@@ -2,12 +2,15 @@
 
 // Observes the mouse system-wide through a low-level hook: picks a target window with the next
 // left click, or records moves and clicks over the target's client area, and, when asked, the
-// keys typed while the target is the foreground window.
+// keys typed while the target is the foreground window. Synthetic input is never taken, so a
+// playback cannot record itself. Every recorded press gets its release, also when the button
+// comes up outside the client area or while the recording is paused.
 
 #include "capture/KeyFilter.h"
 #include "model/Models.h"
 #include "platform/Platform.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -66,7 +69,7 @@ public:
 private:
     void OnPickEvent(std::uintptr_t message, platform::Point screen);
     void OnRecordEvent(std::uintptr_t message, const platform::MouseHookInfo& info);
-    bool IsInsideClientArea(platform::Point& point);
+    bool ToClient(platform::Point& point, platform::Rect& client);
     bool TargetIsForeground();
     void Append(MouseAction action, platform::Clock::time_point seen);
     void TakeBackPresses(std::uint32_t vk);
@@ -74,6 +77,10 @@ private:
     void RemoveHook();
 
     KeyFilter keyFilter;
+    // The buttons whose press is recorded and not yet released.
+    std::array<bool, 3> heldButtons{};
+    // The latest pause: what is released while paused counts as released then.
+    platform::Clock::time_point pausedAt{};
     // Whole milliseconds from `origin` to the last recorded action.
     std::int64_t lastEventMs = 0;
     // Delay of actions taken back at the end of the recording, owed to the next action.

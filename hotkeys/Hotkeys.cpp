@@ -3,6 +3,7 @@
 bool Hotkeys::Install(platform::WindowHandle window) {
     hwnd = window;
     installed = window != 0;
+    refused.reset();
     return installed;
 }
 
@@ -11,31 +12,37 @@ void Hotkeys::Uninstall() {
         return;
     }
     for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
-        os.UnregisterHotKey(hwnd, id);
+        UnregisterOne(id);
     }
     installed = false;
     hwnd = 0;
 }
 
 void Hotkeys::RegisterOne(int id, const HotkeySpec& spec) {
-    if (!installed) {
-        return;
-    }
-    os.UnregisterHotKey(hwnd, id);
-    // Without the no-repeat bit, holding the key down would repeat the command.
-    if (spec.vk != 0) {
-        os.RegisterHotKey(hwnd, id, spec.mods | platform::MOD_NOREPEAT, spec.vk);
-    }
+    UnregisterOne(id);
+    Register(id, spec);
 }
 
 void Hotkeys::UnregisterOne(int id) {
     if (installed) {
         os.UnregisterHotKey(hwnd, id);
+        refused.reset(static_cast<std::size_t>(id));
     }
 }
 
 void Hotkeys::Apply(const ProfileSettings& settings) {
     for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
-        RegisterOne(id, settings.Hotkey(id));
+        UnregisterOne(id);
+    }
+    for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
+        Register(id, settings.Hotkey(id));
+    }
+}
+
+void Hotkeys::Register(int id, const HotkeySpec& spec) {
+    // Without the no-repeat bit, holding the key down would repeat the command.
+    if (installed && spec.vk != 0) {
+        refused[static_cast<std::size_t>(id)] =
+            !os.RegisterHotKey(hwnd, id, spec.mods | platform::MOD_NOREPEAT, spec.vk);
     }
 }

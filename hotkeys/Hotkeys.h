@@ -1,10 +1,12 @@
 #pragma once
 
 // Registers the six transport commands' hotkeys as system-wide hotkeys bound to one window,
-// under the command identifiers 1 to 6.
+// under the command identifiers 1 to 6, and remembers which ones the system refused.
 
 #include "model/Models.h"
 #include "platform/Platform.h"
+
+#include <bitset>
 
 class Hotkeys {
 public:
@@ -14,10 +16,18 @@ public:
     void Uninstall();
     void RegisterOne(int id, const HotkeySpec& spec);
     void UnregisterOne(int id);
+    // Gives up all six before registering the profile's set, so that no key of the set before
+    // stays registered or stands in the way of the new one.
     void Apply(const ProfileSettings& settings);
+    // Whether the system refused the registration of this slot's key, as when another program
+    // holds it.
+    bool Refused(int id) const { return refused[static_cast<std::size_t>(id)]; }
 
 private:
+    void Register(int id, const HotkeySpec& spec);
+
     platform::Services& os;
     platform::WindowHandle hwnd = 0;
     bool installed = false;
+    std::bitset<CMD_LOOP + 1> refused;
 };

@@ -62,6 +62,9 @@ constexpr int HC_ACTION = 0;
 constexpr int WH_KEYBOARD_LL = 13;
 constexpr int WH_MOUSE_LL = 14;
 
+// MouseHookInfo flags.
+constexpr std::uint32_t LLMHF_INJECTED = 0x01;
+
 // KeyHookInfo flags.
 constexpr std::uint32_t LLKHF_EXTENDED = 0x01;
 constexpr std::uint32_t LLKHF_INJECTED = 0x10;

@@ -46,9 +46,10 @@ public:
     const std::string& SequenceProblem() const { return current.sequenceProblem; }
     const std::string& SettingsProblem() const { return current.settingsProblem; }
     platform::WindowHandle Target() const { return target; }
-    // Read-only views of the recorder and the player; only this class drives them.
+    // Read-only views of the recorder, the player and the hotkeys; only this class drives them.
     const Recorder& GetRecorder() const { return recorder; }
     const Player& GetPlayer() const { return player; }
+    const Hotkeys& GetHotkeys() const { return hotkeys; }
     // For a caller whose change failed halfway: what was current before it, put back as it was
     // with the profile's hotkeys. The edit history starts again.
     const Current& Snapshot() const { return current; }

@@ -32,12 +32,12 @@ protected:
     Hotkeys hotkeys{os};
 };
 
-TEST_F(HotkeysTest, DefaultsRegisterF9AndF10WithNoRepeatOneIdentifierAfterTheOther) {
+TEST_F(HotkeysTest, DefaultsRegisterF9AndF10WithNoRepeatOnceAllSixAreGivenUp) {
     hotkeys.Apply(ProfileSettings{});
     const std::vector<std::string> expected = {
-        "UnregisterHotKey 7 1", "UnregisterHotKey 7 2", "RegisterHotKey 7 2 0x4000 0x78",
-        "UnregisterHotKey 7 3", "UnregisterHotKey 7 4", "RegisterHotKey 7 4 0x4000 0x79",
-        "UnregisterHotKey 7 5", "UnregisterHotKey 7 6",
+        "UnregisterHotKey 7 1",           "UnregisterHotKey 7 2",           "UnregisterHotKey 7 3",
+        "UnregisterHotKey 7 4",           "UnregisterHotKey 7 5",           "UnregisterHotKey 7 6",
+        "RegisterHotKey 7 2 0x4000 0x78", "RegisterHotKey 7 4 0x4000 0x79",
     };
     EXPECT_EQ(os.Calls({"UnregisterHotKey", "RegisterHotKey"}), expected);
     EXPECT_TRUE(os.PressHotKey(0, kF9));
@@ -56,23 +56,51 @@ TEST_F(HotkeysTest, KeepsTheStoredModifiersAndClearsSlotsWithoutAKey) {
     EXPECT_FALSE(os.PressHotKey(0, kF9));
 }
 
-TEST_F(HotkeysTest, DuplicateCombinationGoesToWhicheverIdentifierTakesItFirst) {
+TEST_F(HotkeysTest, DuplicateCombinationGoesToTheLowerIdentifier) {
     ProfileSettings both;
     both.hotkeyPlay = {0, kF10};
-    // Free beforehand: the lower identifier takes it.
+    // Free beforehand.
     hotkeys.Apply(both);
     EXPECT_EQ(Registered(), (std::map<int, std::string>{{CMD_PLAY, "16384 121"}}));
 
-    // Held by the higher identifier: the lower one fails, the higher one takes it back.
+    // Held by the higher identifier in the set before.
     hotkeys.Apply(ProfileSettings{});
     hotkeys.Apply(both);
-    EXPECT_EQ(Registered(), (std::map<int, std::string>{{CMD_STOP, "16384 121"}}));
+    EXPECT_EQ(Registered(), (std::map<int, std::string>{{CMD_PLAY, "16384 121"}}));
+    EXPECT_TRUE(hotkeys.Refused(CMD_STOP));
 }
 
-TEST_F(HotkeysTest, CombinationHeldElsewhereLeavesOnlyThatSlotUnregistered) {
+// A profile whose keys the set before holds under other identifiers gets them all.
+TEST_F(HotkeysTest, ASwappedSetIsRegisteredWhole) {
+    ProfileSettings swapped;
+    swapped.hotkeyPlay = {0, kF10};
+    swapped.hotkeyStop = {0, kF9};
+    hotkeys.Apply(ProfileSettings{});
+    hotkeys.Apply(swapped);
+    EXPECT_EQ(Registered(),
+              (std::map<int, std::string>{{CMD_PLAY, "16384 121"}, {CMD_STOP, "16384 120"}}));
+    EXPECT_FALSE(hotkeys.Refused(CMD_PLAY));
+    EXPECT_FALSE(hotkeys.Refused(CMD_STOP));
+}
+
+// A refusal is remembered until the slot is registered again, given up, or uninstalled.
+TEST_F(HotkeysTest, CombinationHeldElsewhereLeavesOnlyThatSlotUnregisteredAndRefused) {
     os.RefuseHotKey(0, kF9);
     hotkeys.Apply(ProfileSettings{});
     EXPECT_EQ(Registered(), (std::map<int, std::string>{{CMD_STOP, "16384 121"}}));
+    for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
+        EXPECT_EQ(hotkeys.Refused(id), id == CMD_PLAY) << id;
+    }
+
+    hotkeys.RegisterOne(CMD_PLAY, {MOD_SHIFT, kF9});
+    EXPECT_FALSE(hotkeys.Refused(CMD_PLAY));
+    hotkeys.RegisterOne(CMD_PAUSE, {0, kF9});
+    EXPECT_TRUE(hotkeys.Refused(CMD_PAUSE));
+    hotkeys.UnregisterOne(CMD_PAUSE);
+    EXPECT_FALSE(hotkeys.Refused(CMD_PAUSE));
+    hotkeys.RegisterOne(CMD_LOOP, {0, kF9});
+    hotkeys.Uninstall();
+    EXPECT_FALSE(hotkeys.Refused(CMD_LOOP));
 }
 
 TEST_F(HotkeysTest, SingleSlotsAndUninstall) {

@@ -44,9 +44,9 @@ protected:
     }
 
     // Presses or releases a key `after` the previous event.
-    void Key(std::uint32_t vk, bool down, int after = 0) {
+    void Key(std::uint32_t vk, bool down, int after = 0, std::uint32_t flags = 0) {
         os.Advance(Ms(after));
-        ASSERT_TRUE(os.SendKeyEvent(vk, down));
+        ASSERT_TRUE(os.SendKeyEvent(vk, down, false, flags));
     }
     void Type(std::uint32_t vk, int after = 0) {
         Key(vk, true, after);
@@ -82,10 +82,11 @@ TEST_F(KeyRecordingTest, RecordsKeysOnlyWhileTheTargetIsInTheForegroundWithTheMo
 }
 
 // The hotkey's own key, its repeats and its release stay out, and so do the modifiers held for
-// it, even those recorded before the hotkey's key came; their delays pass to what follows.
+// it, even those recorded before the hotkey's key came; their delays pass to what follows. A
+// modifier already held for another key stays with that combination, its release included.
 TEST_F(KeyRecordingTest, LeavesOutTheHotkeysWithTheirModifiers) {
     ASSERT_TRUE(recorder.StartRecord(kTarget, Keys()));
-    // Ctrl+C is no hotkey, but the Ctrl held through it is then held for one.
+    // Ctrl+C is no hotkey, and the Ctrl held through it is then held for one too.
     Key(VK_LCONTROL, true, 10);
     Type('C', 10);
     Key(VK_RSHIFT, true, 10);
@@ -105,10 +106,13 @@ TEST_F(KeyRecordingTest, LeavesOutTheHotkeysWithTheirModifiers) {
     Type('D', 10);
 
     const std::vector<MouseAction> expected = {
-        KeyAction('C', true, 20),    KeyAction('C', false, 0),    MoveAction(1, 1, 10),
-        KeyAction(VK_F10, true, 60), KeyAction(VK_F10, false, 0), KeyAction(VK_LSHIFT, true, 10),
-        KeyAction(VK_F11, true, 10), KeyAction(VK_F11, false, 0), KeyAction(VK_LSHIFT, false, 10),
-        KeyAction('D', true, 40),    KeyAction('D', false, 0),
+        KeyAction(VK_LCONTROL, true, 10),  KeyAction('C', true, 10),
+        KeyAction('C', false, 0),          MoveAction(1, 1, 10),
+        KeyAction(VK_LCONTROL, false, 50), KeyAction(VK_F10, true, 10),
+        KeyAction(VK_F10, false, 0),       KeyAction(VK_LSHIFT, true, 10),
+        KeyAction(VK_F11, true, 10),       KeyAction(VK_F11, false, 0),
+        KeyAction(VK_LSHIFT, false, 10),   KeyAction('D', true, 40),
+        KeyAction('D', false, 0),
     };
     EXPECT_EQ(recorder.actions, expected);
 }
@@ -127,6 +131,25 @@ TEST_F(KeyRecordingTest, AModifierTakenBackLastPassesItsDelayOn) {
     EXPECT_EQ(recorder.actions, expected);
 }
 
+// Ctrl+click is a combination too: the Ctrl held through it stays when a hotkey follows.
+TEST_F(KeyRecordingTest, AModifierHeldThroughAClickStaysWhenAHotkeyFollows) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget, Keys()));
+    Key(VK_LCONTROL, true, 10);
+    os.Advance(Ms(10));
+    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, {kTargetOrigin.x + 3, kTargetOrigin.y + 4}));
+    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONUP, {kTargetOrigin.x + 3, kTargetOrigin.y + 4}));
+    Key(VK_LSHIFT, true, 10);
+    Key(VK_F10, true, 10); // Ctrl+Shift+F10: Stop
+    Key(VK_F10, false);
+    Key(VK_LSHIFT, false);
+    Key(VK_LCONTROL, false, 10);
+
+    const std::vector<MouseAction> expected = {
+        KeyAction(VK_LCONTROL, true, 10), ClickAction(3, 4, 10, 0, true),
+        ClickAction(3, 4, 0, 0, false), KeyAction(VK_LCONTROL, false, 30)};
+    EXPECT_EQ(recorder.actions, expected);
+}
+
 // With stamps between milliseconds too, the delays that taken-back presses pass on and the next
 // action's own add up to the whole milliseconds since the action before them.
 TEST_F(KeyRecordingTest, TakenBackPressesPassOnDelaysThatKeepTheSum) {
@@ -139,7 +162,8 @@ TEST_F(KeyRecordingTest, TakenBackPressesPassOnDelaysThatKeepTheSum) {
 }
 
 // Keys pressed before the recording began or while it was paused have no recorded press, and
-// so no recorded release either; with key recording off there is no keyboard hook at all.
+// so no recorded release either; a key pressed while recording is released at the pause when
+// released while paused. With key recording off there is no keyboard hook at all.
 TEST_F(KeyRecordingTest, ReleasesWithoutRecordedPressesAndKeysWhenOffStayOut) {
     ASSERT_TRUE(recorder.StartRecord(kTarget, KeyRecording{}));
     EXPECT_FALSE(os.KeyboardHookInstalled());
@@ -159,8 +183,36 @@ TEST_F(KeyRecordingTest, ReleasesWithoutRecordedPressesAndKeysWhenOffStayOut) {
     EXPECT_FALSE(os.KeyboardHookInstalled());
     EXPECT_FALSE(os.HookInstalled());
 
-    const std::vector<MouseAction> expected = {KeyAction('B', true, 20), KeyAction('F', true, 20),
-                                               KeyAction('F', false, 0)};
+    const std::vector<MouseAction> expected = {KeyAction('B', true, 20), KeyAction('B', false, 0),
+                                               KeyAction('F', true, 20), KeyAction('F', false, 0)};
+    EXPECT_EQ(recorder.actions, expected);
+}
+
+// A key held down when the Pause hotkey is pressed, as in a game, and let go while paused: the
+// replay lets it go where the recording paused.
+TEST_F(KeyRecordingTest, AKeyReleasedWhilePausedIsReleasedAtThePause) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget, Keys()));
+    Key('W', true, 10);
+    Key(VK_F11, true, 30); // Pause
+    ASSERT_TRUE(recorder.Pause());
+    Key(VK_F11, false, 5);
+    Key('W', false, 500);
+    os.Advance(Ms(100));
+    ASSERT_TRUE(recorder.Resume());
+    Type('C', 20);
+
+    const std::vector<MouseAction> expected = {KeyAction('W', true, 10), KeyAction('W', false, 30),
+                                               KeyAction('C', true, 20), KeyAction('C', false, 0)};
+    EXPECT_EQ(recorder.actions, expected);
+}
+
+// Synthetic keys, as a playback's, never become part of a recording.
+TEST_F(KeyRecordingTest, InjectedKeysAreNotRecorded) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget, Keys()));
+    Key('A', true, 10, LLKHF_INJECTED);
+    Key('A', false, 10, LLKHF_INJECTED);
+    Type('B', 10);
+    const std::vector<MouseAction> expected = {KeyAction('B', true, 30), KeyAction('B', false, 0)};
     EXPECT_EQ(recorder.actions, expected);
 }
 

@@ -31,8 +31,8 @@ protected:
     }
 
     // Sends an event at a point given in the target's client coordinates.
-    void SendAt(std::uint32_t message, std::int32_t x, std::int32_t y) {
-        ASSERT_TRUE(os.SendMouseEvent(message, {kTargetOrigin.x + x, kTargetOrigin.y + y}));
+    void SendAt(std::uint32_t message, std::int32_t x, std::int32_t y, std::uint32_t flags = 0) {
+        ASSERT_TRUE(os.SendMouseEvent(message, {kTargetOrigin.x + x, kTargetOrigin.y + y}, flags));
     }
 
     fake::FakeServices os;
@@ -72,7 +72,8 @@ TEST_F(RecorderTest, TimeSpentPausedNeverCountsAndEventsWhilePausedAreIgnored) {
     ASSERT_TRUE(recorder.Pause());
     EXPECT_EQ(recorder.mode, RecorderMode::Paused);
     os.Advance(Ms(2000));
-    SendAt(WM_LBUTTONUP, 1, 1);
+    SendAt(WM_MOUSEMOVE, 1, 1);
+    SendAt(WM_RBUTTONDOWN, 1, 1);
     os.Advance(Ms(3000));
     ASSERT_TRUE(recorder.Resume());
     os.Advance(Ms(30));
@@ -220,6 +221,56 @@ TEST_F(RecorderTest, TurnsButtonMessagesIntoClicksAndIgnoresWheelAndExtraButtons
     }
 }
 
+// A press recorded over the target is released on replay too: released outside the client area
+// or while paused, the release is recorded at its point clamped into the client area, once, and
+// a paused one as made at the pause. A press that was not recorded gets no such release.
+TEST_F(RecorderTest, EveryRecordedPressGetsItsRelease) {
+    const struct {
+        const char* name;
+        Point press;
+        bool paused;
+        Point release;
+        std::vector<MouseAction> expected;
+    } cases[] = {
+        {"outside, below right",
+         {5, 5},
+         false,
+         {350, 400},
+         {ClickAction(5, 5, 10, kRight, true), ClickAction(299, 149, 50, kRight, false)}},
+        {"outside, above left",
+         {5, 5},
+         false,
+         {-20, -5},
+         {ClickAction(5, 5, 10, kRight, true), ClickAction(0, 0, 50, kRight, false)}},
+        {"inside, paused",
+         {5, 5},
+         true,
+         {50, 60},
+         {ClickAction(5, 5, 10, kRight, true), ClickAction(50, 60, 20, kRight, false)}},
+        {"outside, paused",
+         {5, 5},
+         true,
+         {-5, 500},
+         {ClickAction(5, 5, 10, kRight, true), ClickAction(0, 149, 20, kRight, false)}},
+        {"pressed outside", {-5, 5}, false, {400, 5}, {}},
+        {"pressed outside, paused", {-5, 5}, true, {5, 5}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(recorder.StartRecord(kTarget));
+        os.Advance(Ms(10));
+        SendAt(WM_RBUTTONDOWN, c.press.x, c.press.y);
+        os.Advance(Ms(20));
+        if (c.paused) {
+            ASSERT_TRUE(recorder.Pause());
+        }
+        os.Advance(Ms(30));
+        SendAt(WM_RBUTTONUP, c.release.x, c.release.y);
+        SendAt(WM_RBUTTONUP, c.release.x, c.release.y);
+        EXPECT_EQ(recorder.actions, c.expected);
+    }
+}
+
 TEST_F(RecorderTest, EventsAfterTheTargetClosedCountAsOutside) {
     ASSERT_TRUE(recorder.StartRecord(kTarget));
     SendAt(WM_LBUTTONDOWN, 1, 1);
@@ -244,6 +295,24 @@ TEST_F(RecorderTest, LifecycleKeepsActionsUntilTheNextRecordingAndPassesEveryEve
     SendAt(WM_MOUSEWHEEL, 1, 1);
     SendAt(WM_LBUTTONDOWN, 500, 1);
     EXPECT_EQ(os.Calls({"CallNextHook"}).size(), 3u);
+}
+
+// Synthetic input, as a playback's, never becomes part of a recording, nor picks a target.
+TEST_F(RecorderTest, InjectedEventsAreNeitherRecordedNorPicked) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    for (std::uint32_t message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP}) {
+        os.Advance(Ms(20));
+        SendAt(message, 5, 5, LLMHF_INJECTED);
+    }
+    os.Advance(Ms(20));
+    SendAt(WM_LBUTTONDOWN, 6, 6);
+    EXPECT_EQ(recorder.actions, std::vector<MouseAction>{ClickAction(6, 6, 100, kLeft, true)});
+
+    std::vector<WindowHandle> picked;
+    ASSERT_TRUE(recorder.StartPick(kMain, [&](WindowHandle w) { picked.push_back(w); }));
+    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, {60, 660}, LLMHF_INJECTED));
+    EXPECT_TRUE(picked.empty());
+    EXPECT_EQ(recorder.mode, RecorderMode::Picking);
 }
 
 TEST_F(RecorderTest, RefusedHookLeavesTheModeSetAndRecordsNothing) {

@@ -211,8 +211,9 @@ bool FakeServices::HookInstalled() const {
     return hookProc != nullptr;
 }
 
-bool FakeServices::SendMouseEvent(std::uint32_t message, platform::Point screen) {
-    return Deliver(message, screen, Now());
+bool FakeServices::SendMouseEvent(std::uint32_t message, platform::Point screen,
+                                  std::uint32_t flags) {
+    return Deliver(message, screen, Now(), flags);
 }
 
 bool FakeServices::DeliverMouseEvent(std::uint32_t message, platform::Point screen, Ms seen) {
@@ -220,7 +221,7 @@ bool FakeServices::DeliverMouseEvent(std::uint32_t message, platform::Point scre
 }
 
 bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
-                           platform::Clock::time_point seen) {
+                           platform::Clock::time_point seen, std::uint32_t flags) {
     platform::HookProc proc;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -231,6 +232,7 @@ bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
     }
     platform::MouseHookInfo info;
     info.pt = screen;
+    info.flags = flags;
     info.seen = seen;
     proc(platform::HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
     return true;
@@ -241,10 +243,10 @@ bool FakeServices::KeyboardHookInstalled() const {
     return keyHookProc != nullptr;
 }
 
-bool FakeServices::SendKeyEvent(std::uint32_t vk, bool down, bool system) {
+bool FakeServices::SendKeyEvent(std::uint32_t vk, bool down, bool system, std::uint32_t flags) {
     const std::uint32_t message = system ? (down ? platform::WM_SYSKEYDOWN : platform::WM_SYSKEYUP)
                                          : (down ? platform::WM_KEYDOWN : platform::WM_KEYUP);
-    return DeliverKey(message, vk, Now());
+    return DeliverKey(message, vk, Now(), flags);
 }
 
 bool FakeServices::DeliverKeyEvent(std::uint32_t vk, bool down, Ms seen) {
@@ -252,7 +254,7 @@ bool FakeServices::DeliverKeyEvent(std::uint32_t vk, bool down, Ms seen) {
 }
 
 bool FakeServices::DeliverKey(std::uint32_t message, std::uint32_t vk,
-                              platform::Clock::time_point seen) {
+                              platform::Clock::time_point seen, std::uint32_t flags) {
     platform::HookProc proc;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -263,8 +265,8 @@ bool FakeServices::DeliverKey(std::uint32_t message, std::uint32_t vk,
     }
     platform::KeyHookInfo info;
     info.vkCode = vk;
-    info.flags =
-        message == platform::WM_KEYUP || message == platform::WM_SYSKEYUP ? platform::LLKHF_UP : 0;
+    const bool up = message == platform::WM_KEYUP || message == platform::WM_SYSKEYUP;
+    info.flags = flags | (up ? platform::LLKHF_UP : 0);
     info.seen = seen;
     proc(platform::HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
     return true;

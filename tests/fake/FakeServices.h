@@ -86,16 +86,18 @@ public:
     void RefuseInput(bool refuse);
 
     // The mouse hook: delivers one event to the installed procedure; false when none is.
-    // SendMouseEvent stamps the event with the current time; DeliverMouseEvent delivers now an
-    // event seen earlier, as a hook does behind a busy GUI thread.
+    // SendMouseEvent stamps the event with the current time and the record's flags
+    // (LLMHF_INJECTED for synthetic input); DeliverMouseEvent delivers now an event seen
+    // earlier, as a hook does behind a busy GUI thread.
     void RefuseHook(bool refuse);
     bool HookInstalled() const;
-    bool SendMouseEvent(std::uint32_t message, platform::Point screen);
+    bool SendMouseEvent(std::uint32_t message, platform::Point screen, std::uint32_t flags = 0);
     bool DeliverMouseEvent(std::uint32_t message, platform::Point screen, Ms seen);
     // The keyboard hook, likewise: a press (WM_KEYDOWN) or release (WM_KEYUP) of a key, or
-    // WM_SYSKEYDOWN and WM_SYSKEYUP when `system` is set. RefuseHook refuses it too.
+    // WM_SYSKEYDOWN and WM_SYSKEYUP when `system` is set, with LLKHF_UP set for a release and
+    // `flags` added (LLKHF_INJECTED for synthetic input). RefuseHook refuses it too.
     bool KeyboardHookInstalled() const;
-    bool SendKeyEvent(std::uint32_t vk, bool down, bool system = false);
+    bool SendKeyEvent(std::uint32_t vk, bool down, bool system = false, std::uint32_t flags = 0);
     bool DeliverKeyEvent(std::uint32_t vk, bool down, Ms seen);
 
     // Hotkeys: a combination held by another program, the current registrations, and a key
@@ -173,8 +175,10 @@ private:
     // Runs the events due until `target` and sets the clock to it, or stops at the first event
     // after which `*stop` holds (read under the lock); true when the target was reached.
     bool MoveTimeTo(platform::Clock::time_point target, const bool* stop = nullptr);
-    bool Deliver(std::uint32_t message, platform::Point screen, platform::Clock::time_point seen);
-    bool DeliverKey(std::uint32_t message, std::uint32_t vk, platform::Clock::time_point seen);
+    bool Deliver(std::uint32_t message, platform::Point screen, platform::Clock::time_point seen,
+                 std::uint32_t flags = 0);
+    bool DeliverKey(std::uint32_t message, std::uint32_t vk, platform::Clock::time_point seen,
+                    std::uint32_t flags = 0);
     Ms ElapsedLocked() const;
     void Record(std::string call);
     Entry* Find(platform::WindowHandle handle);

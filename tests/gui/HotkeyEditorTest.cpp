@@ -152,6 +152,76 @@ TEST_F(HotkeyEditorTest, CaptureSurvivesAProfileSwitchAndLandsInTheNewProfile) {
     EXPECT_EQ(Saved(CMD_RESTART, "Default").vk, 0u);
 }
 
+// A key another program holds shows it, from the start and after a capture, until a key the
+// system takes replaces it; the refused key is still stored.
+TEST_F(HotkeyEditorTest, KeysTheSystemRefusesAreShownInUse) {
+    os.RefuseHotKey(0, 0x79);
+    os.RefuseHotKey(platform::MOD_CONTROL, 'R');
+    Open();
+    EXPECT_EQ(Field(CMD_STOP), wxString::FromUTF8("F10 — in use"));
+    EXPECT_EQ(Field(CMD_PLAY), "F9");
+
+    Set(CMD_RECORD);
+    EXPECT_FALSE(PressKey('R', true));
+    EXPECT_EQ(Field(CMD_RECORD), wxString::FromUTF8("Ctrl + R — in use"));
+    EXPECT_EQ(Saved(CMD_RECORD).vk, 'R');
+    Set(CMD_STOP);
+    EXPECT_FALSE(PressKey(WXK_F11));
+    EXPECT_EQ(Field(CMD_STOP), "F11");
+    EXPECT_TRUE(Registered(CMD_STOP, 0, 0x7A));
+}
+
+// Switching to a profile that has the same keys on other commands registers all of them.
+TEST_F(HotkeyEditorTest, AProfileWithTheKeysSwappedGetsThemAll) {
+    ProfileSettings swapped;
+    swapped.hotkeyPlay = {0, 0x79};
+    swapped.hotkeyStop = {0, 0x78};
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    ASSERT_TRUE(Storage::CreateProfile("Swapped"));
+    ASSERT_TRUE(Storage::SaveProfileSettings("Swapped", swapped));
+    Open();
+    Select(probe->ProfileChoice(), "Swapped");
+    EXPECT_TRUE(Registered(CMD_PLAY, 0, 0x79));
+    EXPECT_TRUE(Registered(CMD_STOP, 0, 0x78));
+    EXPECT_EQ(Field(CMD_PLAY), "F10");
+    EXPECT_EQ(Field(CMD_STOP), "F9");
+}
+
+// One combination serves one command: a key another command of the profile has is refused, and
+// nothing is stored.
+TEST_F(HotkeyEditorTest, AKeyOfAnotherCommandIsRefused) {
+    Open();
+    Set(CMD_LOOP);
+    EXPECT_FALSE(PressKey(WXK_F8));
+    const struct {
+        int slot;
+        int keyCode;
+        bool ctrl;
+        const char* message; // null when the key is taken
+        const char* shown;
+    } cases[] = {
+        {CMD_RECORD, WXK_F9, false, "F9 is already the hotkey of [ PLAY ]", "(none)"},
+        {CMD_PAUSE, WXK_F8, false, "F8 is already the hotkey of [ LOOP ]", "(none)"},
+        {CMD_STOP, WXK_F10, false, nullptr, "F10"},
+        {CMD_RECORD, WXK_F9, true, nullptr, "Ctrl + F9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        dialogs.messages.clear();
+        Set(c.slot);
+        EXPECT_FALSE(PressKey(c.keyCode, c.ctrl));
+        EXPECT_EQ(probe->CapturingSlot(), 0);
+        EXPECT_EQ(Field(c.slot), c.shown);
+        if (c.message != nullptr) {
+            const ScriptedDialogs::Message refusal{c.message, "Hotkey"};
+            EXPECT_EQ(dialogs.messages, std::vector<ScriptedDialogs::Message>{refusal});
+            EXPECT_EQ(Saved(c.slot).vk, 0u);
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty());
+        }
+    }
+}
+
 TEST_F(HotkeyEditorTest, CapturedLoopHotkeyFlipsTheToggleFromTheSystem) {
     Open();
     Set(CMD_LOOP);

@@ -29,6 +29,7 @@ TEST(RecorderOverWin32, PicksTheTopLevelWindowUnderALeftClick) {
     Recorder recorder(platform::System());
     platform::WindowHandle picked = 0;
     ASSERT_TRUE(recorder.StartPick(ignored.Seam(), [&](platform::WindowHandle w) { picked = w; }));
+    const AsIfByHand byHand(recorder);
 
     ClickAt(ignored, {20, 20}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(PumpUntil([&] { return ignored.Saw(WM_LBUTTONUP); }));
@@ -44,6 +45,7 @@ TEST(RecorderOverWin32, RecordsClicksInClientCoordinates) {
     TestWindow target(L"Record me", 150, 120, 300, 200);
     Recorder recorder(platform::System());
     ASSERT_TRUE(recorder.StartRecord(target.Seam()));
+    const AsIfByHand byHand(recorder);
 
     ClickAt(target, {40, 30}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
     ClickAt(target, {299, 199}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
@@ -60,6 +62,38 @@ TEST(RecorderOverWin32, RecordsClicksInClientCoordinates) {
     const std::vector<std::string> expected = {"Click LDown (40,30)", "Click LUp (40,30)",
                                                "Click RDown (299,199)", "Click RUp (299,199)"};
     EXPECT_EQ(clicks, expected);
+}
+
+// The system marks input sent with SendInput, as a playback's is, and the recorder takes none of
+// it. The cursor is placed first: under Wine the move of SetCursorPos comes unmarked.
+TEST(RecorderOverWin32, SyntheticInputIsNeitherRecordedNorPicked) {
+    TestWindow target(L"Synthetic input", 150, 120, 300, 200);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == target.Handle(); }));
+    platform::Services& services = platform::System();
+    const POINT screen = target.ToScreen({40, 30});
+    services.SetCursorPos({screen.x, screen.y});
+    Pump(std::chrono::milliseconds(100));
+    const auto click = [&] {
+        services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN);
+        services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTUP);
+    };
+
+    Recorder recorder(services);
+    ProfileSettings settings;
+    settings.recordKeys = true;
+    ASSERT_TRUE(recorder.StartRecord(target.Seam(), KeyRecordingOf(settings)));
+    click();
+    TapKey('H');
+    ASSERT_TRUE(PumpUntil([&] { return target.Saw(WM_LBUTTONUP) && target.KeyLog().size() >= 2; }));
+    Pump(std::chrono::milliseconds(100));
+    EXPECT_TRUE(recorder.actions.empty());
+
+    platform::WindowHandle picked = 0;
+    ASSERT_TRUE(recorder.StartPick(0, [&](platform::WindowHandle w) { picked = w; }));
+    click();
+    Pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(picked, 0u);
+    EXPECT_EQ(recorder.mode, RecorderMode::Picking);
 }
 
 // Windows drops a low-level hook whose procedure keeps the system waiting for about a second.
@@ -92,6 +126,7 @@ TEST(RecorderOverWin32, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
 
     Recorder recorder(services);
     ASSERT_TRUE(recorder.StartRecord(target.Seam()));
+    const AsIfByHand byHand(recorder);
     const platform::Clock::time_point start = recorder.origin;
     std::vector<platform::Clock::time_point> sent;
     std::thread input([&] {

@@ -103,6 +103,7 @@ TEST(RecorderOverWin32, RecordsKeysTypedIntoTheTargetButNotItsHotkeys) {
     ProfileSettings settings;
     settings.recordKeys = true; // the play hotkey is F9 and stop F10
     ASSERT_TRUE(recorder.StartRecord(target.Seam(), KeyRecordingOf(settings)));
+    const AsIfByHand byHand(recorder);
 
     std::thread input([&] {
         for (std::uint32_t vk :

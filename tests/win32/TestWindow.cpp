@@ -117,4 +117,37 @@ void TapKey(WORD vk) {
     ::SendInput(2, keys, sizeof(INPUT));
 }
 
+namespace {
+
+template <typename Info, std::uint32_t Injected, platform::HookProc Proc>
+std::intptr_t ByHand(int code, std::uintptr_t wParam, std::intptr_t lParam) {
+    Info info = *reinterpret_cast<const Info*>(lParam);
+    info.flags &= ~Injected;
+    return Proc(code, wParam, reinterpret_cast<std::intptr_t>(&info));
+}
+
+} // namespace
+
+AsIfByHand::AsIfByHand(const Recorder& recorder) {
+    platform::Services& services = platform::System();
+    if (recorder.hook != 0) {
+        mouse = services.InstallMouseHook(
+            ByHand<platform::MouseHookInfo, LLMHF_INJECTED, &Recorder::MouseProc>);
+    }
+    if (recorder.keyboardHook != 0) {
+        keys = services.InstallKeyboardHook(
+            ByHand<platform::KeyHookInfo, LLKHF_INJECTED, &Recorder::KeyboardProc>);
+    }
+}
+
+AsIfByHand::~AsIfByHand() {
+    platform::Services& services = platform::System();
+    if (mouse != 0) {
+        services.RemoveMouseHook(mouse);
+    }
+    if (keys != 0) {
+        services.RemoveKeyboardHook(keys);
+    }
+}
+
 } // namespace win32test

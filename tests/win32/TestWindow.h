@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/Recorder.h"
 #include "platform/win32/Win32.h"
 
 #include <chrono>
@@ -49,5 +50,20 @@ void Pump(std::chrono::milliseconds duration);
 
 // Presses and releases a key through SendInput.
 void TapKey(WORD vk);
+
+// The recorder takes no synthetic input, and these tests can make no other kind: while this
+// lives, the recorder's hook procedures get every event once more without the injected flag, as
+// if a person had made it, for each hook the recorder has installed.
+class AsIfByHand {
+public:
+    explicit AsIfByHand(const Recorder& recorder);
+    ~AsIfByHand();
+    AsIfByHand(const AsIfByHand&) = delete;
+    AsIfByHand& operator=(const AsIfByHand&) = delete;
+
+private:
+    platform::HookHandle mouse = 0;
+    platform::HookHandle keys = 0;
+};
 
 } // namespace win32test

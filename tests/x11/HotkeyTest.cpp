@@ -189,6 +189,25 @@ TEST_F(GlobalHotkeys, F13IsTheKeyNamedF13) {
     EXPECT_EQ(FiredAfter(1), 1u);
 }
 
+// The registrar knows which of its keys another client holds.
+TEST_F(GlobalHotkeys, RegistrarRemembersAKeyAnotherClientHolds) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    XGrabKey(other, XKeysymToKeycode(other, XK_F9), 0, DefaultRootWindow(other), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+    ::Hotkeys registrar(System());
+    ASSERT_TRUE(registrar.Install(kWindow));
+    registrar.Apply(ProfileSettings{});
+    EXPECT_TRUE(registrar.Refused(CMD_PLAY));
+    EXPECT_FALSE(registrar.Refused(CMD_STOP));
+
+    XCloseDisplay(other);
+    registrar.Apply(ProfileSettings{});
+    EXPECT_FALSE(registrar.Refused(CMD_PLAY));
+    registrar.Uninstall();
+}
+
 // The registrar of the six commands, on the real backend.
 TEST_F(GlobalHotkeys, RegistrarBindsTheCommandsToTheWindow) {
     ::Hotkeys registrar(System());

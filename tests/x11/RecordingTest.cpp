@@ -165,6 +165,29 @@ TEST(Recording, ABlockedGuiThreadKeepsEveryEventAndItsRealDelay) {
     }
 }
 
+// A drag that leaves the target still ends in it: the release is recorded at the client
+// area's edge.
+TEST(Recording, AButtonReleasedOutsideTheTargetIsReleasedAtItsEdge) {
+    const Point origin{150, 120};
+    TargetProcess target({origin.x, origin.y, origin.x + 400, origin.y + 300}, "Dragged out");
+    FakeMotion(origin.x + 10, origin.y + 20);
+    Recorder recorder(System());
+    ASSERT_TRUE(recorder.StartRecord(target.Id()));
+    FakeButton(1, true);
+    FakeMotion(origin.x + 500, origin.y + 50);
+    FakeButton(1, false);
+    PumpUntil([&] { return recorder.actions.size() >= 2; });
+    PumpFor(50ms);
+    recorder.Stop();
+
+    ASSERT_EQ(recorder.actions.size(), 2u);
+    const MouseAction& release = recorder.actions[1];
+    EXPECT_EQ(release.type, static_cast<int>(ActionType::Click));
+    EXPECT_FALSE(release.down);
+    EXPECT_EQ(release.x, 399);
+    EXPECT_EQ(release.y, 50);
+}
+
 TEST(Picking, ClickPicksTheTargetAndNamesItsProcess) {
     TestWindow own({700, 100, 900, 300}, "Tapwright++");
     TargetProcess target({100, 100, 400, 300}, "Ziel – Fenster");
