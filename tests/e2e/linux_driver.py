@@ -12,7 +12,7 @@ from gi.repository import Atspi  # noqa: E402
 
 from fixture import BUTTON_NAMES, TargetProcess  # noqa: E402
 from program_driver import MAIN_TITLE, ProgramDriver  # noqa: E402
-from scenario import Control, check  # noqa: E402
+from scenario import Control, check, same_text  # noqa: E402
 from xsession import wait_until  # noqa: E402
 
 KINDS = {
@@ -166,7 +166,7 @@ class LinuxDriver(ProgramDriver):
             if window is None or window.get_role_name() not in TOP_LEVEL_ROLES:
                 continue
             if window.get_role_name() == "alert":
-                if text and any(c.kind == "label" and c.name == text
+                if text and any(c.kind == "label" and same_text(c.name, text)
                                 for c in self._controls_of(window)):
                     return window
             elif window.get_name() == title:

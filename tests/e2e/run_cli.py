@@ -131,6 +131,15 @@ def scenario(p):
     check(status == 2, f"an unknown sequence exits {status}: {err!r}")
     check(err == "Tapwright++: unknown sequence 'Nope' in profile 'Default'\n", repr(err))
 
+    # A file cut short, as a crash or a full disk may leave it: it exists but does not read.
+    write_sequence(p.roaming, "Default", "Cut", actions(CLICKS))
+    cut = p.roaming / "TapwrightWx" / "Profiles" / "Default" / "sequences" / "Cut.json"
+    cut.write_bytes(cut.read_bytes()[:cut.stat().st_size // 2])
+    status, _, err = p.run("--play", "Cut")
+    check(status == 1, f"a sequence that does not read exits {status}: {err!r}")
+    check(err == "Tapwright++: the sequence 'Cut' in profile 'Default' cannot be read\n",
+          repr(err))
+
     status, _, err = p.run("--play", SEQUENCE)
     check(status == 3 and err.count("\n") == 1, f"without the target window: {status} {err!r}")
 

@@ -1,10 +1,13 @@
 """The user story, told once for every platform: pick a window, record over it, edit the
-recording in the table, play it back, loop and stop, play faster and repeated, manage profiles
-and sequences, restart, play into the remembered window without a pick, and record and play
-keys. A driver (linux_driver, windows_driver) finds the controls and starts the programs;
-everything else is the same."""
+recording in the table, play it back, loop and stop, play faster and repeated, be refused a
+recording during a playback, manage profiles and sequences, restart, play into the remembered
+window without a pick, record and play keys, and record over a copy and over a damaged file that
+were made on disk. A driver (linux_driver, windows_driver) finds the controls and starts the
+programs; everything else is the same."""
 
 import json
+import re
+import shutil
 import time
 from dataclasses import dataclass
 
@@ -37,6 +40,9 @@ GESTURE = [
 # pressed and released, in this order.
 KEY_GESTURE = ["k", "e", "y", "5"]
 KEY_CLICK = (60, 70)
+# Where the recordings over the copied and over the damaged sequence click, in client points.
+COPY_CLICK = (90, 60)
+DAMAGED_CLICK = (130, 110)
 X_BUTTONS = {"left": 1, "middle": 2, "right": 3}
 # The speed and the passes of the faster replay: a choice item and a number typed in. Its gaps
 # are checked with a wider margin: a halved gap is still 30 ms or more from a recorded one.
@@ -81,6 +87,12 @@ class ScenarioError(AssertionError):
 def check(condition, message):
     if not condition:
         raise ScenarioError(message)
+
+
+def same_text(shown, text):
+    """A message as shown against the text meant: toolkits break its lines their own way, and
+    the Win32 window lister shows a line break as a space."""
+    return shown.split() == text.split()
 
 
 def without_repeated_moves(events):
@@ -183,6 +195,15 @@ class Scenario:
         folder = self.app_dir / "Profiles" / profile / "sequences"
         return sorted(p.stem for p in folder.glob("*.json"))
 
+    def sequence_path(self, profile, name):
+        return self.app_dir / "Profiles" / profile / "sequences" / f"{name}.json"
+
+    def status(self):
+        """The status line under the table; empty while nothing runs."""
+        labels = [c.name for c in self.driver.controls() if c.kind == "label" and
+                  c.name.startswith(("Recording", "Playing", "Paused"))]
+        return labels[0] if labels else ""
+
     def config(self):
         return json.loads((self.app_dir / "config.json").read_text())
 
@@ -198,12 +219,19 @@ class Scenario:
         wait_until(f"{title!r} to close", lambda: not self.driver.window_exists(title), 10)
 
     def confirm(self, question):
-        controls = self.driver.wait_window("Confirm", question)
-        check(any(c.kind == "label" and c.name == question for c in controls),
-              f"the confirmation does not ask {question!r}")
-        self.click(self.control("button", "Yes", controls))
-        wait_until("the confirmation to close",
-                   lambda: not self.driver.window_exists("Confirm", question), 10)
+        self.answer_message("Confirm", question, "Yes")
+
+    def acknowledge(self, caption, text):
+        self.answer_message(caption, text, "OK")
+
+    def answer_message(self, caption, text, button):
+        """Waits for the message box of this caption and text and presses one of its buttons."""
+        controls = self.driver.wait_window(caption, text)
+        check(any(c.kind == "label" and same_text(c.name, text) for c in controls),
+              f"the message {caption!r} does not say {text!r}")
+        self.click(self.control("button", button, controls))
+        wait_until(f"the message {caption!r} to close",
+                   lambda: not self.driver.window_exists(caption, text), 10)
 
     def select(self, choice, name):
         """Opens a selector and moves to the entry with the keyboard, as a person would."""
@@ -244,11 +272,15 @@ class Scenario:
         self.play_after_move()
         self.loop_and_stop()
         self.play_faster_twice()
+        self.record_during_playback()
         self.screenshot()
         self.manage_profiles_and_sequences()
+        self.copy_and_damage_on_disk()
         self.restart()
         self.play_remembered_target()
         self.record_and_play_keys()
+        self.record_into_copy()
+        self.record_over_damaged()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -337,7 +369,15 @@ class Scenario:
         self.x.key("F8")
         self.perform_gesture(self.target.origin())
         time.sleep(0.2)
+
+        # The status line counts while the recording runs, not only once it has ended.
+        def counting():
+            text = self.status()
+            return text if re.fullmatch(r"Recording: [1-9][0-9]* actions", text) else None
+        live = wait_until("the status line to read 'Recording: N actions' with N > 0", counting,
+                          10)
         self.x.key("F8")
+        self.report.note(f"before the second F8 the status line reads {live!r}")
         real = self.target.events()[before:]
         expected = self.expected_events()
         check(len(real) == len(expected) and all(map(Event.same_action, real, expected)),
@@ -523,6 +563,28 @@ class Scenario:
               f"{self.recorded[0].t / SPEED}")
         self.report.note(f"two passes at {SPEED_ITEM}, gap error max {max(errors):.2f} ms")
 
+    def record_during_playback(self):
+        self.report.stage("5c. F8 during a playback: the 'Record' message, nothing recorded")
+        sequence_file = self.sequence_path("Default", "Sequence 1")
+        kept = sequence_file.read_bytes()
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        before = len(self.target.logged())
+        offset = self.target.log_size()
+        self.x.key("F9")
+        wait_until("the playback's first click", lambda: self.target.presses_since(offset - 1),
+                   15, interval=0.01)
+        self.x.key("F8")
+        message = "A playback is running: stop it before recording."
+        self.driver.wait_window("Record", message)
+        # Let the playback (REPEAT passes since 5b) end before the message is answered.
+        wait_until("the playback to end", lambda: len(without_repeated_moves(
+            self.target.logged()[before:])) >= REPEAT * len(self.recorded), 30)
+        self.acknowledge("Record", message)
+        wait_until("the status line to say nothing runs", lambda: not self.status(), 10)
+        check(sequence_file.read_bytes() == kept, "the sequence file changed")
+        self.report.note("the message was shown; no recording ran; Sequence 1.json kept its "
+                         "bytes")
+
     def screenshot(self):
         self.driver.screenshot(self.screenshot_path)
         self.report.note(f"screenshot: {self.screenshot_path}")
@@ -563,6 +625,17 @@ class Scenario:
         check(len(kept) == len(self.recorded), "the recording in Default was changed")
         self.report.note("profiles Default, Job; Job holds only Taps; selectors and "
                          "config.json agree with the disk")
+
+    def copy_and_damage_on_disk(self):
+        self.report.stage("6b. on disk, as a file manager would: copy Default's Sequence 1, and "
+                          "add Sequence 2 with one bad action among good ones")
+        shutil.copyfile(self.sequence_path("Default", "Sequence 1"),
+                        self.sequence_path("Default", "Sequence 1 - Copy"))
+        good = [{"b": 0, "d": 100, "dn": dn, "t": 1, "x": 20, "y": 30} for dn in (True, False)]
+        bad = {"b": 0, "d": 100, "dn": True, "t": 1, "x": "twenty", "y": 30}
+        document = {"actions": good + [{"b": 0, "d": 100, "dn": False, "t": 0, "x": 25,
+                                        "y": 35}, bad] + good, "name": "Sequence 2"}
+        self.sequence_path("Default", "Sequence 2").write_text(json.dumps(document, indent=4))
 
     def restart(self):
         self.report.stage("7. close the program and start it again")
@@ -662,3 +735,60 @@ class Scenario:
                 zip(events[1:], events, (recorded_events * REPEAT)[1:])]
         self.report.note(f"played {REPEAT} times into the moved target in order; gap minus "
                          f"recorded delay / {SPEED}, ms: " + " ".join(gaps))
+
+    # --- files that are not the program's own --------------------------------------------------
+
+    def record_click(self, point, confirm=None):
+        """F8, a left click at a client point of the target, F8; `confirm` is a question that
+        F8 asks first, answered Yes."""
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.x.key("F8")
+        if confirm:
+            self.confirm(confirm)
+        ox, oy = self.target.origin()
+        self.x.xdotool("mousemove", ox + point[0], oy + point[1], "sleep", "0.2", "click", 1,
+                       "sleep", "0.3")
+        self.x.key("F8")
+
+    def expect_recorded_click(self, profile, name, point):
+        """Waits until the file of the sequence holds one click at the point (and moves)."""
+        path = self.sequence_path(profile, name)
+        wanted = [{"b": 0, "dn": True, "t": 1, "x": point[0], "y": point[1]},
+                  {"b": 0, "dn": False, "t": 1, "x": point[0], "y": point[1]}]
+
+        def clicks():
+            document = json.loads(path.read_text())
+            return [{k: v for k, v in a.items() if k != "d"} for a in document["actions"]
+                    if a["t"] != 0], document["name"]
+        wait_until(f"{path.name} to hold the recorded click", lambda: clicks()[0] == wanted, 10)
+        check(clicks()[1] == name, f"{path.name} names itself {clicks()[1]!r}")
+
+    def record_into_copy(self):
+        self.report.stage("10. select 'Sequence 1 - Copy', record a click over it with F8: the "
+                          "copy gets it, Sequence 1.json keeps its bytes")
+        original = self.sequence_path("Default", "Sequence 1")
+        kept = original.read_bytes()
+        self.select(self.choices()[1], "Sequence 1 - Copy")
+        self.expect_selectors("Default", "Sequence 1 - Copy")
+        self.record_click(COPY_CLICK)
+        self.expect_recorded_click("Default", "Sequence 1 - Copy", COPY_CLICK)
+        check(original.read_bytes() == kept, "Sequence 1.json changed")
+        self.report.note("the copy holds the click and its own name; the original is unchanged")
+
+    def record_over_damaged(self):
+        self.report.stage("11. select Sequence 2, which reads only partly: 'Could not read'; "
+                          "F8 asks, Yes, a click, F8: the original kept as .json.unreadable")
+        damaged = self.sequence_path("Default", "Sequence 2")
+        original = damaged.read_bytes()
+        self.select(self.choices()[1], "Sequence 2")
+        problem = "Only 3 of the actions in 'Sequence 2' could be read."
+        self.acknowledge("Could not read", problem)
+        self.record_click(DAMAGED_CLICK, confirm=problem + "\nRecord over it? The file is kept "
+                          "beside it as 'Sequence 2.json.unreadable'.")
+        self.expect_recorded_click("Default", "Sequence 2", DAMAGED_CLICK)
+        kept = damaged.with_name("Sequence 2.json.unreadable")
+        check(kept.is_file() and kept.read_bytes() == original,
+              f"{kept.name} does not hold the original bytes")
+        self.expect_selectors("Default", "Sequence 2")
+        self.report.note(f"the recording replaced Sequence 2.json; {kept.name} holds the "
+                         "original bytes and is not offered by the selector")
