@@ -132,6 +132,8 @@ private:
     void OnSeqDelete(wxCommandEvent& event);
     void MakeProfileCurrent(const std::string& name);
     void MakeSequenceCurrent(const std::string& name);
+    // The current profile's sequences, table, hotkeys and playback row.
+    void ShowCurrentProfile();
     std::optional<std::string> AskName(const wxString& prompt, const wxString& caption,
                                        const std::string& initialName);
 

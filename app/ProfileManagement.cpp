@@ -30,8 +30,11 @@ void MainFrame::RefreshSequences() {
                  session.SequenceName());
 }
 
+// A selector is not filled again while it reports its own selection: under Windows that leaves
+// its list in a state that swallows the next click.
 void MainFrame::OnProfileChange(wxCommandEvent&) {
-    MakeProfileCurrent(SelectedName(*profileChoice));
+    session.OpenProfile(SelectedName(*profileChoice));
+    ShowCurrentProfile();
 }
 
 void MainFrame::OnProfileNew(wxCommandEvent&) {
@@ -79,7 +82,9 @@ void MainFrame::OnProfileDelete(wxCommandEvent&) {
 }
 
 void MainFrame::OnSeqChange(wxCommandEvent&) {
-    MakeSequenceCurrent(SelectedName(*sequenceChoice));
+    session.OpenSequence(SelectedName(*sequenceChoice));
+    RefreshTable();
+    ShowLoadProblems();
 }
 
 void MainFrame::OnSeqNew(wxCommandEvent&) {
@@ -151,6 +156,10 @@ void MainFrame::OnSeqDelete(wxCommandEvent&) {
 void MainFrame::MakeProfileCurrent(const std::string& name) {
     session.OpenProfile(name);
     RefreshProfiles();
+    ShowCurrentProfile();
+}
+
+void MainFrame::ShowCurrentProfile() {
     RefreshSequences();
     RefreshTable();
     UpdateHotkeyDisplay();
