@@ -471,7 +471,9 @@ TEST_F(TransportTest, ClosingTheWindowWhileRecordingSavesTheRecording) {
     // The toolkit deletes a closed window once idle.
     wxTheApp->ProcessIdle();
     frame = nullptr;
-    EXPECT_EQ(Stored().actions.size(), 3u);
+    ClickSequence stored;
+    ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", stored));
+    EXPECT_EQ(stored.actions.size(), 3u);
 }
 
 // A target that closed and opened again is not recorded into by its old handle.
