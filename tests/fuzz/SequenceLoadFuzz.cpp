@@ -119,8 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool loaded = Storage::LoadSequence(Storage::kDefaultProfile, "Input", streamed);
     // A load that fails keeps what it read before the failure, which the reference does not
     // tell; it never keeps anything of the sequence loaded before.
+    const bool referenceLoaded = ReferenceLoad(file, "Input", reference);
     const bool same = loaded ? Same(streamed, reference) : streamed.name == "Input";
-    if (loaded != ReferenceLoad(file, "Input", reference) || !same) {
+    if (loaded != referenceLoaded || !same) {
         std::abort();
     }
     return 0;
