@@ -128,10 +128,9 @@ Session::RecordStart Session::StartRecording(bool replaceUnreadable) {
     if (player.IsPlaying() || Busy()) {
         return RecordStart::Busy;
     }
-    DropDeadTarget();
-    if (target == 0 && FindRememberedTarget().result == TargetLookup::OtherTitle) {
-        return RecordStart::NoTarget;
-    }
+    // Only a window with the remembered title becomes the target here: recording into another
+    // one is never asked for.
+    FindRememberedTarget();
     if (target == 0) {
         return RecordStart::NoTarget;
     }

@@ -43,6 +43,8 @@ KEY_CLICK = (60, 70)
 # Where the recordings over the copied and over the damaged sequence click, in client points.
 COPY_CLICK = (90, 60)
 DAMAGED_CLICK = (130, 110)
+# Where the recording into the restarted fixture clicks, in client points.
+RESTARTED_CLICK = (170, 40)
 X_BUTTONS = {"left": 1, "middle": 2, "right": 3}
 # The speed and the passes of the faster replay: a choice item and a number typed in. Its gaps
 # are checked with a wider margin: a halved gap is still 30 ms or more from a recorded one.
@@ -281,6 +283,7 @@ class Scenario:
         self.record_and_play_keys()
         self.record_into_copy()
         self.record_over_damaged()
+        self.record_after_target_restart()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -792,3 +795,22 @@ class Scenario:
         self.expect_selectors("Default", "Sequence 2")
         self.report.note(f"the recording replaced Sequence 2.json; {kept.name} holds the "
                          "original bytes and is not offered by the selector")
+
+    def record_after_target_restart(self):
+        self.report.stage("12. close the fixture: F8 says 'No Target' and Sequence 2 keeps its "
+                          "bytes; start it again: F8 records into the new window")
+        recorded = self.sequence_path("Default", "Sequence 2")
+        kept = recorded.read_bytes()
+        self.target.stop()
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.x.key("F8")
+        self.acknowledge("No Target", "Please pick a target window first.")
+        check(recorded.read_bytes() == kept, "F8 without a live target changed Sequence 2.json")
+        self.target = self.driver.start_target(*self.target_at)
+        self.record_click(RESTARTED_CLICK)
+        self.expect_recorded_click("Default", "Sequence 2", RESTARTED_CLICK)
+        expected = "Target: " + self.driver.target_name
+        check(self.label_starting("Target: ") == expected,
+              f"the label reads {self.label_starting('Target: ')!r}, not {expected!r}")
+        self.report.note("no recording without a window; the restarted fixture, found by its "
+                         "title, got the recording")
