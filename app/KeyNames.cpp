@@ -27,8 +27,11 @@ wxString KeyName(platform::Services& os, std::uint32_t vk) {
     if (vk >= platform::VK_F1 && vk <= platform::VK_F24) {
         return wxString::Format("F%d", static_cast<int>(vk) - 111);
     }
-    const std::uint32_t scanCode = os.MapVirtualKey(vk, platform::MAPVK_VK_TO_VSC);
-    const std::string name = os.GetKeyNameText(static_cast<std::int32_t>(scanCode << 16));
+    // Bit 24 tells an extended key from the keypad key with the same scan code: Left, not Num 4.
+    const std::uint32_t scanCode = os.MapVirtualKey(vk, platform::MAPVK_VK_TO_VSC_EX);
+    const bool extended = (scanCode & 0xFF00) == platform::kExtendedScanCode;
+    const std::string name = os.GetKeyNameText(
+        static_cast<std::int32_t>(((scanCode & 0xFF) << 16) | (extended ? 1u << 24 : 0u)));
     if (name.empty()) {
         return wxString::Format("VK_%u", vk);
     }

@@ -262,6 +262,12 @@ void Recorder::OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* i
         MouseAction action;
         action.type = static_cast<std::int32_t>(ActionType::Key);
         action.key = info->vkCode;
+        const std::uint32_t scanCode = info->scanCode & 0xFF;
+        if (scanCode != 0) {
+            action.scanCode =
+                scanCode |
+                (info->flags & platform::LLKHF_EXTENDED ? platform::kExtendedScanCode : 0);
+        }
         action.down = press;
         Append(action, info->seen);
     }

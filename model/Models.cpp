@@ -13,6 +13,7 @@ std::string MouseAction::ToString() const {
     }
     if (type == static_cast<std::int32_t>(ActionType::Key)) {
         return std::string("Key ") + (down ? "Down " : "Up ") + "vk=" + std::to_string(key) +
+               (scanCode != 0 ? " sc=" + std::to_string(scanCode) : std::string()) +
                " dt=" + std::to_string(delayMs) + "ms";
     }
     const char* letter = button == 0 ? "L" : button == 1 ? "R" : "M";

@@ -28,6 +28,9 @@ struct MouseAction {
     bool down = true;
     // The Windows virtual-key code of a Key action; `down` tells press from release.
     std::uint32_t key = 0;
+    // Where that key lies on the keyboard: its scan code as Windows reports it, 0xE0 in bits 8
+    // to 15 for an extended key (0xE038 is AltGr); 0 when unknown, as in older files.
+    std::uint32_t scanCode = 0;
 
     std::string ToString() const;
 };

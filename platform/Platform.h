@@ -175,8 +175,13 @@ constexpr std::uint32_t VK_OEM_4 = 0xDB;      // [{
 constexpr std::uint32_t VK_OEM_5 = 0xDC;      // \|
 constexpr std::uint32_t VK_OEM_6 = 0xDD;      // ]}
 constexpr std::uint32_t VK_OEM_7 = 0xDE;      // '"
+constexpr std::uint32_t VK_OEM_102 = 0xE2;    // the key left of Z on ISO keyboards
 
 constexpr std::uint32_t MAPVK_VK_TO_VSC = 0;
+// As MAPVK_VK_TO_VSC, with 0xE0 in bits 8 to 15 for an extended key.
+constexpr std::uint32_t MAPVK_VK_TO_VSC_EX = 4;
+// The prefix of an extended key's scan code (arrows, AltGr, the right Ctrl...).
+constexpr std::uint32_t kExtendedScanCode = 0xE000;
 
 // A wait of one thread to an absolute deadline that another thread can cut short.
 class Waiter {
@@ -253,8 +258,10 @@ public:
     virtual bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) = 0;
     virtual int GetSystemMetrics(int index) = 0;
     // A press or release of the key with this virtual-key code, as the focused window gets it;
-    // false when the system did not insert it. A code that no key produces sends nothing.
-    virtual bool SendKeyInput(std::uint32_t vk, bool down) = 0;
+    // false when the system did not insert it. A known scan code (MAPVK_VK_TO_VSC_EX's form,
+    // not 0) says where the key lies, so that the key at that place is pressed whatever the
+    // layout. A code that no key produces sends nothing.
+    virtual bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) = 0;
 
     // System-wide hotkeys, bound to a window. WM_HOTKEY reaches the window procedure on
     // Windows; elsewhere, and for the HotkeyWindow, the receiver set here gets it on the GUI

@@ -271,6 +271,7 @@ std::optional<Player::PlacedInput> Player::Place(platform::WindowHandle window,
         }
         input.isKey = true;
         input.key = action.key;
+        input.scanCode = action.scanCode;
         input.keyDown = action.down;
         return input;
     }
@@ -302,10 +303,11 @@ bool Player::Send(const PlacedInput& input, HeldButtons& held) {
         if (input.key == 0 || input.key >= held.keys.size()) {
             return true;
         }
-        if (!os.SendKeyInput(input.key, input.keyDown)) {
+        if (!os.SendKeyInput(input.key, input.scanCode, input.keyDown)) {
             return false;
         }
         held.keys[input.key] = input.keyDown;
+        held.keyScanCodes[input.key] = input.scanCode;
         return true;
     }
     os.SetCursorPos(input.screen);
@@ -335,8 +337,9 @@ void Player::PauseHolding(platform::WindowHandle window, HeldButtons& held) {
 void Player::PressAgain(platform::WindowHandle window, const HeldButtons& released,
                         HeldButtons& held) {
     for (std::uint32_t key = 0; key < released.keys.size(); ++key) {
-        if (released.keys[key] && os.SendKeyInput(key, true)) {
+        if (released.keys[key] && os.SendKeyInput(key, released.keyScanCodes[key], true)) {
             held.keys[key] = true;
+            held.keyScanCodes[key] = released.keyScanCodes[key];
         }
     }
     for (std::int32_t button = 0; button < 3; ++button) {
@@ -361,7 +364,7 @@ void Player::ReleaseButtons(HeldButtons& held) {
     }
     for (std::uint32_t key = 0; key < held.keys.size(); ++key) {
         if (held.keys[key]) {
-            os.SendKeyInput(key, false);
+            os.SendKeyInput(key, held.keyScanCodes[key], false);
             held.keys[key] = false;
         }
     }

@@ -76,11 +76,13 @@ public:
 private:
     // Buttons (by button value) and keys (by virtual-key code) this playback pressed and has
     // not released yet.
-    // Each button's press point is kept in client coordinates, to press it again there.
+    // Each button's press point is kept in client coordinates, and each key's scan code, to
+    // press them again there.
     struct HeldButtons {
         std::array<bool, 3> buttons{};
         std::array<platform::Point, 3> pressedAt{};
         std::bitset<256> keys;
+        std::array<std::uint32_t, 256> keyScanCodes{};
     };
     // An action's input, placed on the screen ahead of its due time.
     struct PlacedInput {
@@ -92,6 +94,7 @@ private:
         std::int32_t button = -1; // the button the flags press or release, -1 for none
         bool isKey = false;       // a key action: no cursor, no mouse input
         std::uint32_t key = 0;
+        std::uint32_t scanCode = 0;
         bool keyDown = false;
     };
 

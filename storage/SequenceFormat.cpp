@@ -29,7 +29,8 @@ bool IsKey(const MouseAction& action) {
 }
 
 // One action object as the pretty-printer writes it at this depth, members in key order. Only
-// a key action has "k"; its point and button are written as 0.
+// a key action has "k", and "sc" when its scan code is known; its point and button are written as
+// 0.
 void AppendAction(std::string& text, const MouseAction& action) {
     const bool key = IsKey(action);
     text += "        {\n";
@@ -38,6 +39,9 @@ void AppendAction(std::string& text, const MouseAction& action) {
     text += action.down ? "            \"dn\": true,\n" : "            \"dn\": false,\n";
     if (key) {
         AppendMember(text, "            \"k\": ", action.key, ",\n");
+        if (action.scanCode != 0) {
+            AppendMember(text, "            \"sc\": ", action.scanCode, ",\n");
+        }
     }
     AppendMember(text, "            \"t\": ", action.type, ",\n");
     AppendMember(text, "            \"x\": ", key ? 0 : action.x, ",\n");
@@ -46,12 +50,23 @@ void AppendAction(std::string& text, const MouseAction& action) {
 }
 
 // The members of an action object that the reader knows, by their key's letters.
-enum Field { kType, kX, kY, kDelay, kButton, kDown, kKey, kFieldCount, kOtherField = kFieldCount };
+enum Field {
+    kType,
+    kX,
+    kY,
+    kDelay,
+    kButton,
+    kDown,
+    kKey,
+    kScanCode,
+    kFieldCount,
+    kOtherField = kFieldCount
+};
 
 Field FieldOf(const std::string& key) {
     static const std::pair<const char*, Field> fields[] = {
-        {"t", kType},   {"x", kX},     {"y", kY},  {"d", kDelay},
-        {"b", kButton}, {"dn", kDown}, {"k", kKey}};
+        {"t", kType},   {"x", kX},     {"y", kY},   {"d", kDelay},
+        {"b", kButton}, {"dn", kDown}, {"k", kKey}, {"sc", kScanCode}};
     for (const auto& [name, field] : fields) {
         if (key == name) {
             return field;
@@ -85,7 +100,8 @@ std::optional<MouseAction> ActionFrom(const ActionMembers& members) {
     action.type = static_cast<std::int32_t>(type == 1 ? ActionType::Click
                                             : key     ? ActionType::Key
                                                       : ActionType::Move);
-    if (key && !ToUint32(*members[kKey], action.key)) {
+    if (key && (!ToUint32(*members[kKey], action.key) ||
+                (members[kScanCode] && !ToUint32(*members[kScanCode], action.scanCode)))) {
         return std::nullopt;
     }
     if (members[kDown]) {

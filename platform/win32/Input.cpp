@@ -50,13 +50,18 @@ bool IsExtendedKey(std::uint32_t vk) {
 
 } // namespace
 
-bool Win32Services::SendKeyInput(std::uint32_t vk, bool down) {
+bool Win32Services::SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) {
+    if (scanCode == 0) {
+        scanCode =
+            ::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC) | (IsExtendedKey(vk) ? kExtendedScanCode : 0);
+    }
+    // The program gets the recorded key and its place: the virtual key and the scan code.
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(vk);
-    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags =
-        (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0) | (down ? 0 : KEYEVENTF_KEYUP);
+    input.ki.wScan = static_cast<WORD>(scanCode & 0xFF);
+    input.ki.dwFlags = ((scanCode & 0xFF00) == kExtendedScanCode ? KEYEVENTF_EXTENDEDKEY : 0) |
+                       (down ? 0 : KEYEVENTF_KEYUP);
     input.ki.time = 0;
     input.ki.dwExtraInfo = 0;
     return InsertInput(&input, 1);

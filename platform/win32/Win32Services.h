@@ -37,7 +37,7 @@ public:
     bool SetCursorPos(Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
     int GetSystemMetrics(int index) override;
-    bool SendKeyInput(std::uint32_t vk, bool down) override;
+    bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) override;
 
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods, std::uint32_t vk) override;
     bool UnregisterHotKey(WindowHandle window, int id) override;

@@ -205,8 +205,10 @@ void X11Services::OnRecordedEvent(const xEvent& event) {
         hookEvent.type = WH_KEYBOARD_LL;
         hookEvent.message = type == KeyPress ? WM_KEYDOWN : WM_KEYUP;
         hookEvent.key.vkCode = VirtualKeyOfKeycode(events.Get(), code);
-        hookEvent.key.scanCode = code;
-        hookEvent.key.flags = type == KeyPress ? 0 : LLKHF_UP;
+        const std::uint32_t scanCode = ScanCodeOfKeycode(code);
+        hookEvent.key.scanCode = scanCode & 0xFF;
+        hookEvent.key.flags =
+            (type == KeyPress ? 0 : LLKHF_UP) | (scanCode & kExtendedScanCode ? LLKHF_EXTENDED : 0);
         hookEvent.key.time = static_cast<std::uint32_t>(time);
         hookEvent.key.seen = SeenAt(time, Clock::now());
         // Keys without a virtual-key code have nothing to tell the hooks.

@@ -1,6 +1,7 @@
 #include "platform/x11/Keys.h"
 #include "platform/x11/X11Services.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <cmath>
@@ -66,13 +67,18 @@ bool X11Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t
     return trap.Sync() == 0 && sent;
 }
 
-bool X11Services::SendKeyInput(std::uint32_t vk, bool down) {
+bool X11Services::SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) {
     auto [lock, display] = Shared();
     if (!display) {
         return false;
     }
-    // A code no key produces goes nowhere, as a code no program knows does on Windows.
-    const KeyCode code = KeycodeOfVirtualKey(display, vk);
+    // The key at the recorded place gives what was typed on this layout; a place the keyboard
+    // has no key at falls back to the key that produces the virtual key's symbol. A code no key
+    // produces goes nowhere, as a code no program knows does on Windows.
+    KeyCode code = scanCode != 0 ? KeycodeOfScanCode(scanCode) : 0;
+    if (code == 0 || XkbKeycodeToKeysym(display, code, 0, 0) == NoSymbol) {
+        code = KeycodeOfVirtualKey(display, vk);
+    }
     if (code == 0) {
         return true;
     }

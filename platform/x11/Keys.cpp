@@ -76,6 +76,133 @@ constexpr NamedKey kNamedKeys[] = {
 
 constexpr std::uint32_t VK_F13 = VK_F1 + 12;
 
+// X key codes are the kernel's input codes plus 8. Below 89 those are the PC keyboard's scan
+// codes themselves; these are the keys where they are not.
+constexpr int kKeycodeOffset = 8;
+constexpr int kLastPlainInputCode = 88;
+
+struct OtherScanCode {
+    int inputCode;
+    std::uint32_t scanCode;
+};
+
+constexpr OtherScanCode kOtherScanCodes[] = {
+    {69, kExtendedScanCode | 0x45},  // Num Lock; the plain 0x45 is Pause
+    {96, kExtendedScanCode | 0x1C},  // keypad Enter
+    {97, kExtendedScanCode | 0x1D},  // right Ctrl
+    {98, kExtendedScanCode | 0x35},  // keypad /
+    {99, kExtendedScanCode | 0x37},  // Print
+    {100, kExtendedScanCode | 0x38}, // right Alt, AltGr
+    // Home, Up, Page Up, Left, Right, End, Down, Page Down, Insert, Delete
+    {102, kExtendedScanCode | 0x47},
+    {103, kExtendedScanCode | 0x48},
+    {104, kExtendedScanCode | 0x49},
+    {105, kExtendedScanCode | 0x4B},
+    {106, kExtendedScanCode | 0x4D},
+    {107, kExtendedScanCode | 0x4F},
+    {108, kExtendedScanCode | 0x50},
+    {109, kExtendedScanCode | 0x51},
+    {110, kExtendedScanCode | 0x52},
+    {111, kExtendedScanCode | 0x53},
+    {119, 0x45},                     // Pause
+    {125, kExtendedScanCode | 0x5B}, // the Windows keys
+    {126, kExtendedScanCode | 0x5C},
+    {127, kExtendedScanCode | 0x5D}, // Menu
+    // F13 to F24
+    {183, 0x64},
+    {184, 0x65},
+    {185, 0x66},
+    {186, 0x67},
+    {187, 0x68},
+    {188, 0x69},
+    {189, 0x6A},
+    {190, 0x6B},
+    {191, 0x6C},
+    {192, 0x6D},
+    {193, 0x6E},
+    {194, 0x76},
+};
+
+struct PlacedKey {
+    int inputCode;
+    std::uint32_t vk;
+};
+
+// The virtual key a US keyboard has at each place whose symbol other layouts change: the name
+// of a key whose own symbol has no virtual key, as an umlaut or a keypad key with Num Lock off.
+constexpr PlacedKey kUsKeys[] = {
+    {2, '1'},
+    {3, '2'},
+    {4, '3'},
+    {5, '4'},
+    {6, '5'},
+    {7, '6'},
+    {8, '7'},
+    {9, '8'},
+    {10, '9'},
+    {11, '0'},
+    {12, VK_OEM_MINUS},
+    {13, VK_OEM_PLUS},
+    {16, 'Q'},
+    {17, 'W'},
+    {18, 'E'},
+    {19, 'R'},
+    {20, 'T'},
+    {21, 'Y'},
+    {22, 'U'},
+    {23, 'I'},
+    {24, 'O'},
+    {25, 'P'},
+    {26, VK_OEM_4},
+    {27, VK_OEM_6},
+    {30, 'A'},
+    {31, 'S'},
+    {32, 'D'},
+    {33, 'F'},
+    {34, 'G'},
+    {35, 'H'},
+    {36, 'J'},
+    {37, 'K'},
+    {38, 'L'},
+    {39, VK_OEM_1},
+    {40, VK_OEM_7},
+    {41, VK_OEM_3},
+    {43, VK_OEM_5},
+    {44, 'Z'},
+    {45, 'X'},
+    {46, 'C'},
+    {47, 'V'},
+    {48, 'B'},
+    {49, 'N'},
+    {50, 'M'},
+    {51, VK_OEM_COMMA},
+    {52, VK_OEM_PERIOD},
+    {53, VK_OEM_2},
+    {55, VK_MULTIPLY},
+    {71, VK_NUMPAD0 + 7},
+    {72, VK_NUMPAD0 + 8},
+    {73, VK_NUMPAD0 + 9},
+    {74, VK_SUBTRACT},
+    {75, VK_NUMPAD0 + 4},
+    {76, VK_NUMPAD0 + 5},
+    {77, VK_NUMPAD0 + 6},
+    {78, VK_ADD},
+    {79, VK_NUMPAD0 + 1},
+    {80, VK_NUMPAD0 + 2},
+    {81, VK_NUMPAD0 + 3},
+    {82, VK_NUMPAD0},
+    {83, VK_DECIMAL},
+    {86, VK_OEM_102},
+    {98, VK_DIVIDE},
+};
+
+std::uint32_t UsVirtualKeyAt(KeyCode code) {
+    const auto key = std::find_if(std::begin(kUsKeys), std::end(kUsKeys), [&](const PlacedKey& k) {
+        return k.inputCode + kKeycodeOffset == code;
+    });
+    return key != std::end(kUsKeys) ? key->vk : 0;
+}
+
 KeyCode KeycodeNamed(Display* display, const std::string& name) {
     XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
     if (!keyboard) {
@@ -140,7 +267,33 @@ std::uint32_t VirtualKeyOfKeycode(Display* display, KeyCode code) {
     if (!display || code == 0) {
         return 0;
     }
-    return VirtualKeyOfKeysym(XkbKeycodeToKeysym(display, code, 0, 0));
+    const std::uint32_t vk = VirtualKeyOfKeysym(XkbKeycodeToKeysym(display, code, 0, 0));
+    return vk != 0 ? vk : UsVirtualKeyAt(code);
+}
+
+std::uint32_t ScanCodeOfKeycode(KeyCode code) {
+    const int inputCode = code - kKeycodeOffset;
+    const auto other =
+        std::find_if(std::begin(kOtherScanCodes), std::end(kOtherScanCodes),
+                     [&](const OtherScanCode& key) { return key.inputCode == inputCode; });
+    if (other != std::end(kOtherScanCodes)) {
+        return other->scanCode;
+    }
+    // 84 and 85 are no PC keys; 0x54 is Alt+SysRq's own code.
+    const bool plain =
+        inputCode > 0 && inputCode <= kLastPlainInputCode && inputCode != 84 && inputCode != 85;
+    return plain ? static_cast<std::uint32_t>(inputCode) : 0;
+}
+
+KeyCode KeycodeOfScanCode(std::uint32_t scanCode) {
+    const auto other =
+        std::find_if(std::begin(kOtherScanCodes), std::end(kOtherScanCodes),
+                     [&](const OtherScanCode& key) { return key.scanCode == scanCode; });
+    if (other != std::end(kOtherScanCodes)) {
+        return static_cast<KeyCode>(other->inputCode + kKeycodeOffset);
+    }
+    const auto code = static_cast<KeyCode>(scanCode + kKeycodeOffset);
+    return ScanCodeOfKeycode(code) == scanCode ? code : 0;
 }
 
 KeyCode KeycodeOfVirtualKey(Display* display, std::uint32_t vk) {
@@ -157,15 +310,18 @@ KeyCode KeycodeOfVirtualKey(Display* display, std::uint32_t vk) {
 
 std::uint32_t X11Services::MapVirtualKey(std::uint32_t code, std::uint32_t mapType) {
     auto [lock, display] = Shared();
-    if (!display || mapType != MAPVK_VK_TO_VSC) {
+    if (!display || (mapType != MAPVK_VK_TO_VSC && mapType != MAPVK_VK_TO_VSC_EX)) {
         return 0;
     }
-    return KeycodeOfVirtualKey(display, code);
+    const std::uint32_t scanCode = ScanCodeOfKeycode(KeycodeOfVirtualKey(display, code));
+    return mapType == MAPVK_VK_TO_VSC ? scanCode & 0xFF : scanCode;
 }
 
 std::string X11Services::GetKeyNameText(std::int32_t keyParam) {
-    // The key code stands in for the scan code, in bits 16 to 23.
-    const auto code = static_cast<KeyCode>((keyParam >> 16) & 0xFF);
+    // The scan code in bits 16 to 23, bit 24 set for an extended key.
+    const std::uint32_t scanCode = ((static_cast<std::uint32_t>(keyParam) >> 16) & 0xFF) |
+                                   ((keyParam >> 24) & 1 ? kExtendedScanCode : 0);
+    const KeyCode code = KeycodeOfScanCode(scanCode);
     auto [lock, display] = Shared();
     if (!display || code == 0) {
         return "";

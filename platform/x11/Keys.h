@@ -17,9 +17,15 @@ KeySym KeysymOfVirtualKey(std::uint32_t vk);
 std::uint32_t VirtualKeyOfKeysym(KeySym keysym);
 
 // The virtual-key code of the key, read from the first level of the keyboard's first group
-// (a shifted letter is still its letter); 0 when it has none, as keys F13 to F24 with launcher
-// keysyms.
+// (a shifted letter is still its letter). A key whose symbol there has none (an umlaut, a digit
+// of AZERTY's top row, a keypad key with Num Lock off) is named as the US keyboard's key at its
+// place. 0 for keys without either, as keys F13 to F24 with launcher keysyms.
 std::uint32_t VirtualKeyOfKeycode(Display* display, KeyCode code);
+
+// Where a key lies, as Windows' scan codes (MAPVK_VK_TO_VSC_EX's form) say it, both ways: the
+// kernel's key numbers that X key codes carry; 0 for a key that has no scan code.
+std::uint32_t ScanCodeOfKeycode(KeyCode code);
+KeyCode KeycodeOfScanCode(std::uint32_t scanCode);
 
 // The key that produces the code's keysym, 0 when the keyboard has none. Common layouts map the
 // keys F13 to F24 to launcher keysyms; those keys are found by their XKB names FK13 to FK24.

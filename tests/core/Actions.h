@@ -23,17 +23,19 @@ inline MouseAction ClickAction(std::int32_t x, std::int32_t y, std::int32_t dela
     return a;
 }
 
-inline MouseAction KeyAction(std::uint32_t vk, bool down, std::int32_t delayMs) {
+inline MouseAction KeyAction(std::uint32_t vk, bool down, std::int32_t delayMs,
+                             std::uint32_t scanCode = 0) {
     MouseAction a = MoveAction(0, 0, delayMs);
     a.type = static_cast<std::int32_t>(ActionType::Key);
     a.key = vk;
     a.down = down;
+    a.scanCode = scanCode;
     return a;
 }
 
 inline bool operator==(const MouseAction& a, const MouseAction& b) {
     return a.type == b.type && a.x == b.x && a.y == b.y && a.delayMs == b.delayMs &&
-           a.button == b.button && a.down == b.down && a.key == b.key;
+           a.button == b.button && a.down == b.down && a.key == b.key && a.scanCode == b.scanCode;
 }
 
 inline void PrintTo(const MouseAction& a, std::ostream* out) {

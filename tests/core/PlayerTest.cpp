@@ -375,15 +375,16 @@ TEST(Player, APressOnACoveredPointEndsThePlayback) {
 }
 
 // Pausing lets go of what the playback holds; resuming presses it again where it was pressed,
-// before the next action.
+// before the next action. A key keeps its place on the keyboard throughout.
 TEST(Player, PauseReleasesWhatIsHeldAndResumePressesItAgain) {
     Playback p;
     p.At(15, Pause);
     p.At(500, Resume);
-    p.Run({KeyAction(VK_LSHIFT, true, 5), ClickAction(7, 8, 5, 0, true), MoveAction(30, 40, 10),
-           ClickAction(30, 40, 10, 0, false)});
-    EXPECT_EQ(p.os.KeyInputs(), (std::vector<std::string>{"5ms 0xa0 down", "15ms 0xa0 up",
-                                                          "500ms 0xa0 down", "510ms 0xa0 up"}));
+    p.Run({KeyAction(VK_RMENU, true, 5, 0xE038), ClickAction(7, 8, 5, 0, true),
+           MoveAction(30, 40, 10), ClickAction(30, 40, 10, 0, false)});
+    EXPECT_EQ(p.os.KeyInputs(),
+              (std::vector<std::string>{"5ms 0xa5 sc 0xe038 down", "15ms 0xa5 sc 0xe038 up",
+                                        "500ms 0xa5 sc 0xe038 down", "510ms 0xa5 sc 0xe038 up"}));
     EXPECT_EQ(p.InputFlags(), (std::vector<std::uint32_t>{
                                   MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,
                                   MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,

@@ -567,9 +567,10 @@ bool FakeServices::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_
     return true;
 }
 
-bool FakeServices::SendKeyInput(std::uint32_t vk, bool down) {
+bool FakeServices::SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) {
     std::lock_guard<std::mutex> lock(mutex);
-    const std::string key = Hex(vk) + (down ? " down" : " up");
+    const std::string key =
+        Hex(vk) + (scanCode != 0 ? " sc " + Hex(scanCode) : "") + (down ? " down" : " up");
     Record("SendKeyInput " + key);
     if (refuseInput) {
         return false;
@@ -627,7 +628,9 @@ platform::WindowHandle FakeServices::HotkeyWindow() {
 std::uint32_t FakeServices::MapVirtualKey(std::uint32_t code, std::uint32_t mapType) {
     std::lock_guard<std::mutex> lock(mutex);
     Record("MapVirtualKey " + Hex(code) + " " + std::to_string(mapType));
-    return mapType == platform::MAPVK_VK_TO_VSC && keyNames.count(code) != 0 ? code : 0;
+    const bool toScanCode =
+        mapType == platform::MAPVK_VK_TO_VSC || mapType == platform::MAPVK_VK_TO_VSC_EX;
+    return toScanCode && keyNames.count(code) != 0 ? code : 0;
 }
 
 std::string FakeServices::GetKeyNameText(std::int32_t keyParam) {

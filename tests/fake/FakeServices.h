@@ -112,8 +112,8 @@ public:
 
     // The journal: every call but Now, SleepUntil, GetForegroundWindow and the waiters', as
     // "Name arg…" in call order; Calls(names) keeps the calls of those names only. Inputs holds
-    // every SendMouseInput, KeyInputs every SendKeyInput as "<ms>ms <vk> down|up"; RefuseInput
-    // refuses both.
+    // every SendMouseInput, KeyInputs every SendKeyInput as "<ms>ms <vk> [sc <scan code>] down|up";
+    // RefuseInput refuses both.
     std::vector<std::string> Calls() const;
     std::vector<std::string> Calls(const std::vector<std::string>& names) const;
     std::vector<Input> Inputs() const;
@@ -147,7 +147,7 @@ public:
     bool SetCursorPos(platform::Point screen) override;
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
     int GetSystemMetrics(int index) override;
-    bool SendKeyInput(std::uint32_t vk, bool down) override;
+    bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) override;
     bool RegisterHotKey(platform::WindowHandle window, int id, std::uint32_t mods,
                         std::uint32_t vk) override;
     bool UnregisterHotKey(platform::WindowHandle window, int id) override;

@@ -35,6 +35,10 @@ bool ReadAction(const json& element, MouseAction& action) {
     if (isKey && !Storage::ToUint32(*key, action.key)) {
         return false;
     }
+    const auto scanCode = element.find("sc");
+    if (isKey && scanCode != element.end() && !Storage::ToUint32(*scanCode, action.scanCode)) {
+        return false;
+    }
     const auto down = element.find("dn");
     if (down != element.end()) {
         if (!down->is_boolean()) {
@@ -95,7 +99,8 @@ bool Same(const ClickSequence& a, const ClickSequence& b) {
         const MouseAction& l = a.actions[i];
         const MouseAction& r = b.actions[i];
         if (l.type != r.type || l.x != r.x || l.y != r.y || l.delayMs != r.delayMs ||
-            l.button != r.button || l.down != r.down || l.key != r.key) {
+            l.button != r.button || l.down != r.down || l.key != r.key ||
+            l.scanCode != r.scanCode) {
             return false;
         }
     }

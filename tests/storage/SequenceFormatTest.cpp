@@ -19,13 +19,12 @@ std::string DocumentText(const ClickSequence& sequence) {
     json actions = json::array();
     for (const MouseAction& a : sequence.actions) {
         if (a.type == static_cast<std::int32_t>(ActionType::Key)) {
-            actions.push_back({{"b", 0},
-                               {"d", a.delayMs},
-                               {"dn", a.down},
-                               {"k", a.key},
-                               {"t", 2},
-                               {"x", 0},
-                               {"y", 0}});
+            json key = {{"b", 0}, {"d", a.delayMs}, {"dn", a.down}, {"k", a.key},
+                        {"t", 2}, {"x", 0},         {"y", 0}};
+            if (a.scanCode != 0) {
+                key["sc"] = a.scanCode;
+            }
+            actions.push_back(std::move(key));
             continue;
         }
         actions.push_back({{"b", a.button},
@@ -61,17 +60,19 @@ std::vector<MouseAction> VariedActions() {
     return actions;
 }
 
-MouseAction Key(std::uint32_t vk, bool down, std::int32_t delay) {
+MouseAction Key(std::uint32_t vk, bool down, std::int32_t delay, std::uint32_t scanCode = 0) {
     MouseAction action{2, 0, 0, delay, 0, down};
     action.key = vk;
+    action.scanCode = scanCode;
     return action;
 }
 
 // Key actions among the mouse actions; the point and button a key action may carry in memory
 // are not its own.
 std::vector<MouseAction> ActionsWithKeys() {
-    std::vector<MouseAction> actions = {Key(0x41, true, 0), MouseAction{1, 5, 6, 7, 1, false},
-                                        Key(0xFFFFFFFF, false, kMax), Key(0, true, -1)};
+    std::vector<MouseAction> actions = {Key(0x41, true, 0, 0x1E), MouseAction{1, 5, 6, 7, 1, false},
+                                        Key(0xA5, true, 3, 0xE038),
+                                        Key(0xFFFFFFFF, false, kMax, 0xFFFFFFFF), Key(0, true, -1)};
     actions.back().x = 12;
     actions.back().button = 2;
     return actions;
@@ -105,7 +106,7 @@ bool SameActions(const std::vector<MouseAction>& a, const std::vector<MouseActio
                                                   return l.type == r.type && l.x == r.x &&
                                                          l.y == r.y && l.delayMs == r.delayMs &&
                                                          l.button == r.button && l.down == r.down &&
-                                                         l.key == r.key;
+                                                         l.key == r.key && l.scanCode == r.scanCode;
                                               });
 }
 
@@ -164,10 +165,18 @@ TEST(SequenceJson, TheReaderTakesWhatAWholeDocumentWouldHold) {
          true,
          "Arg",
          {Key(65, false, 4)}},
-        // A key action names its key; "k" on other actions means nothing.
+        {R"({"actions": [{"t": 2, "k": 165, "sc": 57400, "x": 0, "y": 0, "d": 4}]})",
+         true,
+         "Arg",
+         {Key(165, true, 4, 0xE038)}},
+        {R"({"actions": [{"t": 2, "k": 81, "sc": "AltGr", "x": 0, "y": 0, "d": 4}]})",
+         false,
+         "Arg",
+         {}},
+        // A key action names its key; "k" and "sc" on other actions mean nothing.
         {R"({"actions": [{"t": 2, "x": 1, "y": 0, "d": 4}]})", true, "Arg", {A(0, 1, 0, 4)}},
         {R"({"actions": [{"t": 2, "k": "A", "x": 0, "y": 0, "d": 4}]})", false, "Arg", {}},
-        {R"({"actions": [{"t": 1, "k": 65, "x": 1, "y": 2, "d": 3}]})",
+        {R"({"actions": [{"t": 1, "k": 65, "sc": 30, "x": 1, "y": 2, "d": 3}]})",
          true,
          "Arg",
          {A(1, 1, 2, 3)}},

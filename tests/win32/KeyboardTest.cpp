@@ -60,24 +60,28 @@ TEST(KeyboardHook, SeesKeysFromAnotherThreadInOrderWithTheMouseAndPassesThemOn) 
     const POINT screen = window.ToScreen({40, 30});
     services.SetCursorPos({screen.x, screen.y});
 
+    // The right arrow's place is looked up; 'Z' is given the place of Y, as a German keyboard
+    // has it, and keeps it.
     std::thread input([&] {
-        services.SendKeyInput('A', true);
+        services.SendKeyInput('A', 0, true);
         services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN);
         services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTUP);
-        services.SendKeyInput('A', false);
-        services.SendKeyInput(VK_RIGHT, true);
-        services.SendKeyInput(VK_RIGHT, false);
+        services.SendKeyInput('A', 0, false);
+        services.SendKeyInput(VK_RIGHT, 0, true);
+        services.SendKeyInput(VK_RIGHT, 0, false);
+        services.SendKeyInput('Z', 0x15, true);
+        services.SendKeyInput('Z', 0x15, false);
     });
     input.join();
-    ASSERT_TRUE(PumpUntil([&] { return seenKeys.size() >= 4 && window.KeyLog().size() >= 4; }));
+    ASSERT_TRUE(PumpUntil([&] { return seenKeys.size() >= 6 && window.KeyLog().size() >= 6; }));
     EXPECT_TRUE(services.RemoveKeyboardHook(keys));
     EXPECT_TRUE(services.RemoveMouseHook(mouse));
     EXPECT_FALSE(services.RemoveKeyboardHook(keys));
 
-    const std::vector<std::uintptr_t> order = {WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP,
-                                               WM_KEYUP,   WM_KEYDOWN,     WM_KEYUP};
+    const std::vector<std::uintptr_t> order = {WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYUP,
+                                               WM_KEYDOWN, WM_KEYUP,       WM_KEYDOWN,   WM_KEYUP};
     EXPECT_EQ(seenOrder, order);
-    ASSERT_EQ(seenKeys.size(), 4u);
+    ASSERT_EQ(seenKeys.size(), 6u);
     EXPECT_EQ(seenKeys[0].vk, static_cast<std::uint32_t>('A'));
     EXPECT_EQ(seenKeys[1].flags & static_cast<std::uint32_t>(LLKHF_UP),
               static_cast<std::uint32_t>(LLKHF_UP));
@@ -88,11 +92,14 @@ TEST(KeyboardHook, SeesKeysFromAnotherThreadInOrderWithTheMouseAndPassesThemOn) 
         EXPECT_EQ(key.thread, ::GetCurrentThreadId());
     }
     const std::vector<std::pair<UINT, WPARAM>> received = {
-        {WM_KEYDOWN, 'A'}, {WM_KEYUP, 'A'}, {WM_KEYDOWN, VK_RIGHT}, {WM_KEYUP, VK_RIGHT}};
+        {WM_KEYDOWN, 'A'},    {WM_KEYUP, 'A'},   {WM_KEYDOWN, VK_RIGHT},
+        {WM_KEYUP, VK_RIGHT}, {WM_KEYDOWN, 'Z'}, {WM_KEYUP, 'Z'}};
     EXPECT_EQ(KeyMessages(window), received);
-    // The extended flag (bit 24) reaches the window with the arrow key.
-    EXPECT_TRUE(window.KeyLog()[2].lParam & (1 << 24));
-    EXPECT_FALSE(window.KeyLog()[0].lParam & (1 << 24));
+    // The scan code (bits 16 to 23) and the extended flag (bit 24) reach the window.
+    const auto place = [&](std::size_t i) { return (window.KeyLog()[i].lParam >> 16) & 0x1FF; };
+    EXPECT_EQ(place(0), 0x1Eu);
+    EXPECT_EQ(place(2), 0x14Du);
+    EXPECT_EQ(place(4), 0x15u);
 }
 
 TEST(RecorderOverWin32, RecordsKeysTypedIntoTheTargetButNotItsHotkeys) {
@@ -108,8 +115,8 @@ TEST(RecorderOverWin32, RecordsKeysTypedIntoTheTargetButNotItsHotkeys) {
     std::thread input([&] {
         for (std::uint32_t vk :
              {std::uint32_t{'H'}, std::uint32_t{VK_F1 + 8}, std::uint32_t{'I'}}) {
-            services.SendKeyInput(vk, true);
-            services.SendKeyInput(vk, false);
+            services.SendKeyInput(vk, 0, true);
+            services.SendKeyInput(vk, 0, false);
         }
     });
     input.join();
@@ -122,8 +129,9 @@ TEST(RecorderOverWin32, RecordsKeysTypedIntoTheTargetButNotItsHotkeys) {
         const std::string text = action.ToString();
         keys.push_back(text.substr(0, text.find(" dt="))); // delays vary with the load
     }
-    const std::vector<std::string> expected = {"Key Down vk=72", "Key Up vk=72", "Key Down vk=73",
-                                               "Key Up vk=73"};
+    // Each key keeps its place: H and I's scan codes.
+    const std::vector<std::string> expected = {"Key Down vk=72 sc=35", "Key Up vk=72 sc=35",
+                                               "Key Down vk=73 sc=23", "Key Up vk=73 sc=23"};
     EXPECT_EQ(keys, expected);
 }
 

@@ -30,6 +30,16 @@ TEST(KeyNames, ScanCodesOfVirtualKeys) {
     EXPECT_EQ(services.MapVirtualKey(VK_ESCAPE, MAPVK_VK_TO_VSC), 0x01u);
     EXPECT_EQ(services.MapVirtualKey(VK_F9, MAPVK_VK_TO_VSC), 0x43u);
     EXPECT_EQ(services.MapVirtualKey('A', MAPVK_VK_TO_VSC), 0x1Eu);
+    EXPECT_EQ(services.MapVirtualKey(VK_LEFT, MAPVK_VK_TO_VSC_EX), 0xE04Bu);
+}
+
+// An arrow shares its scan code with a keypad key: only the extended bit tells them apart.
+TEST(KeyNames, TheExtendedBitNamesTheArrowNotTheKeypadKey) {
+    platform::Services& services = platform::System();
+    const std::string keypad = services.GetKeyNameText(0x4B << 16);
+    const std::string arrow = services.GetKeyNameText((0x4B << 16) | (1 << 24));
+    EXPECT_FALSE(arrow.empty());
+    EXPECT_NE(arrow, keypad);
 }
 
 TEST(KeyNames, UnknownKeysHaveNoName) {

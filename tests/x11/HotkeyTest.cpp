@@ -7,6 +7,7 @@
 
 #include "X11TestSupport.h"
 #include "hotkeys/Hotkeys.h"
+#include "platform/x11/Keys.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -181,7 +182,7 @@ TEST_F(GlobalHotkeys, EveryCapturableKeyCanBeRegistered) {
 TEST_F(GlobalHotkeys, F13IsTheKeyNamedF13) {
     ASSERT_TRUE(System().RegisterHotKey(kWindow, 1, 0, VK_F13));
     Display* display = TestDisplay();
-    const KeyCode code = static_cast<KeyCode>(System().MapVirtualKey(VK_F13, MAPVK_VK_TO_VSC));
+    const KeyCode code = x11::KeycodeOfVirtualKey(display, VK_F13);
     ASSERT_NE(code, 0);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);

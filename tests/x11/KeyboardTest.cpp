@@ -9,7 +9,10 @@
 #include "capture/Recorder.h"
 #include "playback/Player.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -108,8 +111,10 @@ TEST(Recording, KeysTypedIntoTheFocusedTargetBecomeKeyActionsWithoutTheHotkeys) 
         const std::string text = action.ToString();
         actions.push_back(text.substr(0, text.find(" dt=")));
     }
-    const std::vector<std::string> expected = {"Key Down vk=72", "Key Up vk=72",   "Key Down vk=73",
-                                               "Key Up vk=73",   "Key Down vk=13", "Key Up vk=13"};
+    // Each key keeps its place: the scan codes of H, I and Return.
+    const std::vector<std::string> expected = {"Key Down vk=72 sc=35", "Key Up vk=72 sc=35",
+                                               "Key Down vk=73 sc=23", "Key Up vk=73 sc=23",
+                                               "Key Down vk=13 sc=28", "Key Up vk=13 sc=28"};
     EXPECT_EQ(actions, expected);
     ASSERT_FALSE(recorder.actions.empty());
     const double firstDelay = std::chrono::duration<double, std::milli>(firstSent - start).count();
@@ -142,6 +147,93 @@ TEST(Playback, KeysReachTheTargetAndKeysLeftHeldAreReleased) {
     EXPECT_EQ(Keysyms(target, "keypress"), pressed);
     const std::vector<unsigned long> released = {XK_k, XK_Shift_L, XK_Delete, XK_7};
     EXPECT_EQ(Keysyms(target, "keyrelease"), released);
+}
+
+// The layout of the test server for the life of the object, back to US at its end.
+class KeyboardLayout {
+public:
+    explicit KeyboardLayout(const std::string& name) {
+        applied = std::system(("setxkbmap -layout " + name).c_str()) == 0;
+    }
+    ~KeyboardLayout() { std::system("setxkbmap -layout us"); }
+    KeyboardLayout(const KeyboardLayout&) = delete;
+    KeyboardLayout& operator=(const KeyboardLayout&) = delete;
+
+    bool applied = false;
+};
+
+// Keys as a person presses them on the keyboard: by place (X key code), in order.
+struct Stroke {
+    KeyCode code;
+    bool down;
+};
+
+std::vector<Stroke> Tap(std::initializer_list<KeyCode> chord) {
+    std::vector<Stroke> strokes;
+    for (KeyCode code : chord) {
+        strokes.push_back({code, true});
+    }
+    for (auto code = std::rbegin(chord); code != std::rend(chord); ++code) {
+        strokes.push_back({*code, false});
+    }
+    return strokes;
+}
+
+std::vector<Stroke> Typing(std::initializer_list<std::vector<Stroke>> taps) {
+    std::vector<Stroke> strokes;
+    for (const std::vector<Stroke>& tap : taps) {
+        strokes.insert(strokes.end(), tap.begin(), tap.end());
+    }
+    return strokes;
+}
+
+constexpr KeyCode kAltGr = 108;
+
+// Typed on German and French keyboards, keys whose symbols have no US virtual key come back
+// as they were typed: AltGr characters, umlauts, AZERTY's top row, the keypad with Num Lock off.
+TEST(Recording, KeysOfOtherLayoutsPlayBackAsTyped) {
+    const struct {
+        const char* layout;
+        std::vector<Stroke> typing;
+    } cases[] = {
+        // @ (AltGr+Q), u with umlaut, z (where US has Y), keypad 1 (End with Num Lock off)
+        {"de", Typing({Tap({kAltGr, 24}), Tap({34}), Tap({29}), Tap({87})})},
+        // & and e acute of the top row, @ (AltGr+0), a (where US has Q)
+        {"fr", Typing({Tap({10}), Tap({11}), Tap({kAltGr, 19}), Tap({24})})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        KeyboardLayout layout(c.layout);
+        ASSERT_TRUE(layout.applied);
+        TargetProcess target({150, 120, 550, 420}, std::string("Typed on ") + c.layout);
+        ASSERT_TRUE(System().SetForegroundWindow(target.Id()));
+        ASSERT_TRUE(PumpUntil([&] { return System().GetForegroundWindow() == target.Id(); }));
+        ProfileSettings settings;
+        settings.recordKeys = true;
+        Recorder recorder(System());
+        ASSERT_TRUE(recorder.StartRecord(target.Id(), KeyRecordingOf(settings)));
+        PumpFor(40ms);
+        for (const Stroke& stroke : c.typing) {
+            XTestFakeKeyEvent(TestDisplay(), stroke.code, stroke.down, CurrentTime);
+            XSync(TestDisplay(), False);
+        }
+        const std::size_t count = c.typing.size() / 2;
+        ASSERT_TRUE(PumpUntil([&] { return Keysyms(target, "keyrelease").size() >= count; }));
+        PumpFor(50ms);
+        recorder.Stop();
+        const std::vector<unsigned long> typed = Keysyms(target, "keypress");
+        ASSERT_EQ(recorder.actions.size(), c.typing.size());
+
+        ClickSequence sequence{"typed", recorder.actions};
+        Player player(System());
+        ASSERT_TRUE(player.Start(target.Id(), sequence, {}));
+        ASSERT_TRUE(PumpUntil([&] { return !player.IsPlaying(); }, 5000ms));
+        ASSERT_TRUE(PumpUntil([&] { return Keysyms(target, "keyrelease").size() >= 2 * count; }));
+        const std::vector<unsigned long> all = Keysyms(target, "keypress");
+        const std::vector<unsigned long> played(all.begin() + static_cast<long>(typed.size()),
+                                                all.end());
+        EXPECT_EQ(played, typed);
+    }
 }
 
 } // namespace

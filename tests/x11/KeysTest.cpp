@@ -1,18 +1,21 @@
-// Key names for the hotkey editor: the key code stands in for the scan code, the keysym's name
-// for the key's name.
+// Key names for the hotkey editor, looked up as on Windows: the scan code with its extended
+// bit, the keysym's name for the key's name. And key places: X key codes and Windows' scan
+// codes both ways.
 
 // gtest before the X headers: Xlib defines None as a macro.
 #include <gtest/gtest.h>
 
 #include "X11TestSupport.h"
+#include "platform/x11/Keys.h"
 
 namespace {
 
 using namespace platform;
 
 std::string NameOf(std::uint32_t vk) {
-    const std::uint32_t scan = System().MapVirtualKey(vk, MAPVK_VK_TO_VSC);
-    return System().GetKeyNameText(static_cast<std::int32_t>(scan << 16));
+    const std::uint32_t scan = System().MapVirtualKey(vk, MAPVK_VK_TO_VSC_EX);
+    const std::uint32_t extended = (scan & 0xFF00) == kExtendedScanCode ? 1u << 24 : 0;
+    return System().GetKeyNameText(static_cast<std::int32_t>(((scan & 0xFF) << 16) | extended));
 }
 
 TEST(KeyNames, NamesTheKeysTheEditorLooksUp) {
@@ -33,6 +36,22 @@ TEST(KeyNames, NamesTheKeysTheEditorLooksUp) {
     for (const auto& [vk, name] : names) {
         EXPECT_EQ(NameOf(vk), name) << vk;
     }
+}
+
+TEST(KeyPlaces, ScanCodesAreWindowsOwnAndLeadBackToTheKey) {
+    const std::pair<std::uint32_t, std::uint32_t> places[] = {
+        {'A', 0x1E},       {VK_ESCAPE, 0x01},   {VK_F1 + 8, 0x43},     {VK_NUMPAD0 + 7, 0x47},
+        {VK_HOME, 0xE047}, {VK_LEFT, 0xE04B},   {VK_RCONTROL, 0xE01D}, {VK_RMENU, 0xE038},
+        {VK_PAUSE, 0x45},  {VK_NUMLOCK, 0xE045}};
+    for (const auto& [vk, scanCode] : places) {
+        EXPECT_EQ(System().MapVirtualKey(vk, MAPVK_VK_TO_VSC_EX), scanCode) << vk;
+        EXPECT_EQ(System().MapVirtualKey(vk, MAPVK_VK_TO_VSC), scanCode & 0xFF) << vk;
+        const KeyCode code = x11::KeycodeOfScanCode(scanCode);
+        EXPECT_EQ(x11::ScanCodeOfKeycode(code), scanCode) << vk;
+    }
+    EXPECT_EQ(x11::KeycodeOfScanCode(0x54), 0);
+    EXPECT_EQ(x11::KeycodeOfScanCode(0xE01E), 0);
+    EXPECT_EQ(x11::ScanCodeOfKeycode(8 + 84), 0u);
 }
 
 TEST(KeyNames, UnknownKeysHaveNoScanCodeAndNoName) {
