@@ -213,10 +213,14 @@ std::vector<Window> X11Services::ClientList() {
             return {};
         }
         ErrorTrap trap(display);
+        // Weston's XWayland window manager announces itself but publishes no client list:
+        // its frames are walked like those of any other.
         if (WindowManagerRunning(display)) {
             const std::vector<unsigned long> clients =
                 ReadLongs(display, DefaultRootWindow(display), "_NET_CLIENT_LIST");
-            return {clients.begin(), clients.end()};
+            if (!clients.empty()) {
+                return {clients.begin(), clients.end()};
+            }
         }
     }
     return TopLevelClients();

@@ -112,7 +112,7 @@ private:
     pid_t WindowProcessId(WindowHandle window);
     // The top-level client windows, managed or not, in stacking order from the bottom.
     std::vector<Window> TopLevelClients();
-    // The window manager's client list; without a window manager, TopLevelClients.
+    // The window manager's client list; TopLevelClients when there is no list.
     std::vector<Window> ClientList();
 
     HookHandle InstallHook(int type, HookProc proc);

@@ -59,6 +59,29 @@ bool WindowManagerPresent() {
     return present;
 }
 
+// A window manager's announcement alone: its check window named on the root, no client list.
+class AnnouncedWindowManager {
+public:
+    AnnouncedWindowManager()
+        : check(XCreateSimpleWindow(TestDisplay(), DefaultRootWindow(TestDisplay()), 0, 0, 1, 1, 0,
+                                    0, 0)) {
+        SetProperty(DefaultRootWindow(TestDisplay()), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 32,
+                    &check, 1);
+    }
+    ~AnnouncedWindowManager() {
+        Display* display = TestDisplay();
+        XDeleteProperty(display, DefaultRootWindow(display),
+                        XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
+        XDestroyWindow(display, check);
+        XSync(display, False);
+    }
+    AnnouncedWindowManager(const AnnouncedWindowManager&) = delete;
+    AnnouncedWindowManager& operator=(const AnnouncedWindowManager&) = delete;
+
+private:
+    Window check;
+};
+
 class WindowQueries : public testing::Test {
 protected:
     void SetUp() override {
@@ -288,6 +311,20 @@ TEST(TopLevelWindows, ListOtherProcessesWindowsOnlyWithOrWithoutAWindowManager) 
     ASSERT_TRUE(PumpUntil([&] { return System().IsIconic(other.Id()); }));
     EXPECT_TRUE(contains(listed(), other.Id()));
     EXPECT_EQ(TargetWindow::FindRemembered(System(), {"x11_target", "another title"}), other.Id());
+}
+
+// Weston's XWayland window manager announces itself but keeps no _NET_CLIENT_LIST.
+TEST(TopLevelWindows, AreListedUnderAWindowManagerWithoutAClientList) {
+    if (WindowManagerPresent()) {
+        GTEST_SKIP() << "a window manager runs on this display";
+    }
+    TargetProcess other({300, 100, 600, 300}, "Tapwright e2e target");
+    AnnouncedWindowManager announced;
+    ASSERT_TRUE(WindowManagerPresent());
+    const std::vector<WindowHandle> listed = System().ListTopLevelWindows();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), other.Id()), listed.end());
+    EXPECT_EQ(TargetWindow::FindRemembered(System(), {"x11_target", "Tapwright e2e target"}),
+              other.Id());
 }
 
 } // namespace
