@@ -71,9 +71,10 @@ class _Xlib:
 
 class XSession:
     """Xvfb on a display of its own choosing, with openbox so that frames, stacking and
-    activation behave as on a desktop."""
+    activation behave as on a desktop; without it for a program that manages the screen itself
+    (a Wayland compositor drawing into it)."""
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, window_manager=True):
         self.processes = []
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
@@ -94,6 +95,8 @@ class XSession:
         self.env.pop("XDG_SESSION_TYPE", None)
         self.xlib = _Xlib(self.display)
         self.server_times = ServerTimes(self.display)
+        if not window_manager:
+            return
         # openbox announces itself before it manages windows; a window mapped in between is
         # never mapped. Its start-up command runs once it is ready.
         self.folder = tempfile.mkdtemp(prefix="xsession-")
