@@ -18,42 +18,9 @@ bool Win32Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32
     return InsertInput(&input, 1);
 }
 
-namespace {
-
-// Keys whose scan codes carry the E0 prefix: the extended flag tells them from the keypad keys
-// and the left-hand modifiers that share their scan codes.
-bool IsExtendedKey(std::uint32_t vk) {
-    switch (vk) {
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_RCONTROL:
-    case VK_RMENU:
-    case VK_LWIN:
-    case VK_RWIN:
-    case VK_APPS:
-    case VK_NUMLOCK:
-    case VK_DIVIDE:
-    case VK_SNAPSHOT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 bool Win32Services::SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) {
     if (scanCode == 0) {
-        scanCode =
-            ::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC) | (IsExtendedKey(vk) ? kExtendedScanCode : 0);
+        scanCode = MapVirtualKey(vk, MAPVK_VK_TO_VSC_EX);
     }
     // The program gets the recorded key and its place: the virtual key and the scan code.
     INPUT input{};
