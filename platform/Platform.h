@@ -253,7 +253,9 @@ public:
     virtual bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) = 0;
     virtual int GetSystemMetrics(int index) = 0;
     // A press or release of the key with this virtual-key code, as the focused window gets it;
-    // false when the system did not insert it. A code that no key produces sends nothing.
+    // false when the system did not insert it. A code that no key produces sends nothing. Where
+    // a hotkey's key takes every key event while it is down (X11), the call waits, a few seconds
+    // at most, until that key is up.
     virtual bool SendKeyInput(std::uint32_t vk, bool down) = 0;
 
     // System-wide hotkeys, bound to a window. WM_HOTKEY reaches the window procedure on
