@@ -308,9 +308,9 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 // Returns whether the system accepted it.
 bool SetPerMonitorDpiAwareness();
 
-// Writes text to the standard output, or to the standard error. A Windows program has no
-// console of its own, so there the text goes to a redirected handle or to the console of the
-// program that started it.
+// Writes UTF-8 text to the standard output, or to the standard error. A Windows program has no
+// console of its own, so there the text goes to a redirected handle (as UTF-8 bytes) or to the
+// console of the program that started it (as Unicode, whatever its code page).
 void WriteConsoleText(const std::string& text, bool toError);
 
 // Whether the desktop session is a Wayland one, where this program runs through XWayland and
