@@ -260,7 +260,8 @@ public:
     // A press or release of the key with this virtual-key code, as the focused window gets it;
     // false when the system did not insert it. A known scan code (MAPVK_VK_TO_VSC_EX's form,
     // not 0) says where the key lies, so that the key at that place is pressed whatever the
-    // layout. A code that no key produces sends nothing.
+    // layout. A code that no key produces sends nothing. Where a hotkey's key takes every key
+    // event while it is down (X11), the call waits, a few seconds at most, until that key is up.
     virtual bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) = 0;
 
     // System-wide hotkeys, bound to a window. WM_HOTKEY reaches the window procedure on
@@ -313,9 +314,9 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 // Returns whether the system accepted it.
 bool SetPerMonitorDpiAwareness();
 
-// Writes text to the standard output, or to the standard error. A Windows program has no
-// console of its own, so there the text goes to a redirected handle or to the console of the
-// program that started it.
+// Writes UTF-8 text to the standard output, or to the standard error. A Windows program has no
+// console of its own, so there the text goes to a redirected handle (as UTF-8 bytes) or to the
+// console of the program that started it (as Unicode, whatever its code page).
 void WriteConsoleText(const std::string& text, bool toError);
 
 // Whether the desktop session is a Wayland one, where this program runs through XWayland and

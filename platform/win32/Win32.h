@@ -30,5 +30,7 @@ inline WindowHandle ToHandle(HWND window) {
 
 // UTF-16 to UTF-8 with WideCharToMultiByte(CP_UTF8); "" for empty text or a failed conversion.
 std::string WideToUtf8(const wchar_t* text, int length);
+// UTF-8 to UTF-16 with MultiByteToWideChar(CP_UTF8); L"" for empty text or a failed conversion.
+std::wstring Utf8ToWide(const std::string& text);
 
 } // namespace platform::win32

@@ -1,6 +1,7 @@
 #include "platform/x11/Connection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -12,7 +13,11 @@ thread_local ErrorTrap* innermostTrap = nullptr;
 
 std::mutex ownDisplaysMutex;
 std::vector<Display*> ownDisplays;
-XErrorHandler previousHandler = nullptr;
+// The handler ours last replaced, which gets the errors of the other connections.
+std::atomic<XErrorHandler> previousHandler{nullptr};
+// Set while an error goes on to the previous handler: one that hands unknown displays back to
+// the handler it replaced, ours, would otherwise loop.
+thread_local bool passingOn = false;
 
 bool IsOwnDisplay(Display* display) {
     std::lock_guard<std::mutex> lock(ownDisplaysMutex);
@@ -31,18 +36,34 @@ int OnXError(Display* display, XErrorEvent* event) {
         }
     }
     // Other connections of the process (the toolkit's) keep the handler they had.
-    if (!IsOwnDisplay(display) && previousHandler) {
-        return previousHandler(display, event);
+    const XErrorHandler previous = previousHandler.load();
+    if (IsOwnDisplay(display) || !previous || passingOn) {
+        return 0;
     }
-    return 0;
+    passingOn = true;
+    const int result = previous(display, event);
+    passingOn = false;
+    return result;
 }
+
+namespace {
+
+// The handler is the process's, and GTK sets its own when it starts (and around its own traps),
+// possibly after our connections opened: ours is made current again whenever a trap is armed.
+void InstallHandler() {
+    const XErrorHandler replaced = XSetErrorHandler(OnXError);
+    if (replaced != OnXError) {
+        previousHandler.store(replaced);
+    }
+}
+
+} // namespace
 
 Display* Connection::Open() {
     if (display) {
         return display;
     }
-    static std::once_flag handlerInstalled;
-    std::call_once(handlerInstalled, [] { previousHandler = XSetErrorHandler(OnXError); });
+    InstallHandler();
     display = XOpenDisplay(nullptr);
     if (display) {
         std::lock_guard<std::mutex> lock(ownDisplaysMutex);
@@ -62,6 +83,7 @@ void Connection::Close() {
 }
 
 ErrorTrap::ErrorTrap(Display* display) : display(display), outer(innermostTrap) {
+    InstallHandler();
     innermostTrap = this;
 }
 

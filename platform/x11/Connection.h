@@ -24,7 +24,9 @@ private:
 };
 
 // Collects the errors of the requests this thread makes on one display while the trap lives.
-// Traps nest; errors on displays of this backend outside any trap are dropped.
+// Traps nest; errors on displays of this backend outside any trap are dropped. A trap works
+// whatever error handler was set since (GTK sets its own): the one it replaces keeps getting
+// the errors of the other connections of the process.
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display);

@@ -141,6 +141,9 @@ void X11Services::OnEventsReadable() {
         } else if (event.type == KeyRelease) {
             heldKeys.erase(std::remove(heldKeys.begin(), heldKeys.end(), event.xkey.keycode),
                            heldKeys.end());
+            if (event.xkey.keycode == grabKey.load()) {
+                grabKey.store(0);
+            }
         } else if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
         }
@@ -150,6 +153,11 @@ void X11Services::OnEventsReadable() {
 void X11Services::OnKeyPress(const XKeyEvent& event) {
     // With detectable auto-repeat a held key repeats as presses without releases.
     const auto keycode = static_cast<KeyCode>(event.keycode);
+    // Key events reach this connection only through our grabs: a press while none is active
+    // activated one, which lasts until that key's release.
+    if (grabKey.load() == 0) {
+        grabKey.store(keycode);
+    }
     const bool repeat = std::find(heldKeys.begin(), heldKeys.end(), keycode) != heldKeys.end();
     if (!repeat) {
         heldKeys.push_back(keycode);

@@ -4,11 +4,20 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace platform::x11 {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// How often a key waiting for a hotkey's key to come up looks again, and for how long at most:
+// a hotkey held longer than that gets the key instead of the focused window.
+constexpr auto kGrabPoll = 5ms;
+constexpr auto kGrabWaitLimit = 5s;
 
 struct ButtonFlag {
     std::uint32_t flag;
@@ -82,10 +91,32 @@ bool X11Services::SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool do
     if (code == 0) {
         return true;
     }
+    // A stop or pause by hotkey comes while its key is down and its grab takes every key event;
+    // the keys the playback then releases or presses go out once that key is up. The lock is
+    // free meanwhile for the other threads' queries.
+    const Clock::time_point waitLimit = Now() + kGrabWaitLimit;
+    while (GrabTakesKeyInput(display, code, down) && Now() < waitLimit) {
+        lock.unlock();
+        std::this_thread::sleep_for(kGrabPoll);
+        lock.lock();
+    }
     ErrorTrap trap(display);
     const bool sent = XTestFakeKeyEvent(display, code, down, CurrentTime) != 0;
     XFlush(display);
     return trap.Sync() == 0 && sent;
+}
+
+// The server ends a passive grab when its key goes up, in the same step as it marks the key up,
+// so a key event sent after the keymap shows it up reaches the focused window.
+bool X11Services::GrabTakesKeyInput(Display* shared, KeyCode sending, bool down) {
+    const KeyCode grabbed = grabKey.load();
+    // Releasing the grab's own key ends the grab; its release is ours, as its press was.
+    if (grabbed == 0 || (grabbed == sending && !down)) {
+        return false;
+    }
+    char keys[32] = {};
+    XQueryKeymap(shared, keys);
+    return (keys[grabbed / 8] & (1 << (grabbed % 8))) != 0;
 }
 
 int X11Services::GetSystemMetrics(int index) {

@@ -17,6 +17,7 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <sys/types.h>
@@ -128,6 +129,9 @@ private:
     bool GrabVariants(Display* display, const Hotkey& hotkey, bool grab);
     void OnEventsReadable();
     void OnKeyPress(const XKeyEvent& event);
+    // Whether a key event sent now would go to our grab instead of the focused window: a
+    // hotkey's grab is active and its key is still down on the server.
+    bool GrabTakesKeyInput(Display* shared, KeyCode sending, bool down);
 
     std::mutex sharedMutex;
     Connection shared;
@@ -145,6 +149,9 @@ private:
 
     std::vector<Hotkey> hotkeys;
     std::vector<KeyCode> heldKeys;
+    // The key whose press activated a hotkey's passive grab, until its release reaches the GUI
+    // thread; 0 when none. Set there, read by the threads that send keys.
+    std::atomic<KeyCode> grabKey{0};
     HotkeyReceiver hotkeyReceiver;
     InterruptHandler interruptHandler;
 };

@@ -27,6 +27,9 @@ from xsession import XSession, wait_until  # noqa: E402
 # Two left clicks at these client points, 150 ms apart.
 CLICKS = [(40, 50), (120, 80)]
 SEQUENCE = "Sequence 1"
+# Names beyond ASCII: the output carries them as UTF-8, byte for byte, when redirected.
+CAFE = "Caf\u00e9"
+TEA = "Th\u00e9 \u2013 \u03a9"
 
 
 def check(condition, message):
@@ -98,7 +101,8 @@ class Windows(Platform):
         from windows_driver import ensure_prefix, wine_env
         super().__init__(session, workdir)
         bin_dir = Path(bin_dir)
-        self.env = wine_env(session.env, prefix)
+        # Wine reads the arguments and the file names in the locale's character set.
+        self.env = dict(wine_env(session.env, prefix), LC_ALL="C.UTF-8")
         ensure_prefix(self.env, prefix)
         self.program = ["wine", str(bin_dir / "Tapwright++.exe")]
         self.target_command = ["wine", str(bin_dir / "win32_target.exe")]
@@ -120,16 +124,20 @@ def scenario(p):
     remembered = {"exe": p.target_exe, "title": TITLE}
     write_sequence(p.roaming, "Default", SEQUENCE, actions(CLICKS), remembered)
     write_sequence(p.roaming, "Default", "Unbound", actions(CLICKS))
+    write_sequence(p.roaming, CAFE, TEA, actions(CLICKS))
     write_sequence(p.roaming, "Work", "Long", actions(CLICKS[:1]) + [
         {"b": 0, "d": 60000, "dn": True, "t": 0, "x": 1, "y": 1}], remembered)
 
     status, out, err = p.run("--list")
-    check((status, out, err) == (0, "Default/Sequence 1\nDefault/Unbound\nWork/Long\n", ""),
-          f"--list: {status} {out!r} {err!r}")
+    listed = f"{CAFE}/{TEA}\nDefault/Sequence 1\nDefault/Unbound\nWork/Long\n"
+    check((status, out, err) == (0, listed, ""), f"--list: {status} {out!r} {err!r}")
 
     status, _, err = p.run("--play", "Nope")
     check(status == 2, f"an unknown sequence exits {status}: {err!r}")
     check(err == "Tapwright++: unknown sequence 'Nope' in profile 'Default'\n", repr(err))
+    status, _, err = p.run("--play", "N\u00f6pe", "--profile", CAFE)
+    check(status == 2, f"an unknown sequence exits {status}: {err!r}")
+    check(err == f"Tapwright++: unknown sequence 'N\u00f6pe' in profile '{CAFE}'\n", repr(err))
 
     # A file cut short, as a crash or a full disk may leave it: it exists but does not read.
     write_sequence(p.roaming, "Default", "Cut", actions(CLICKS))

@@ -1,6 +1,6 @@
 // Keys on the X11 backend: the keyboard hook sees XTEST keys from another connection in order
 // with the mouse, the recorder turns them into key actions, and the player's keys reach another
-// program's window.
+// program's window, also the releases of a playback that a Stop hotkey ends.
 
 // gtest before the X headers: Xlib defines None as a macro.
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -233,6 +235,83 @@ TEST(Recording, KeysOfOtherLayoutsPlayBackAsTyped) {
         const std::vector<unsigned long> played(all.begin() + static_cast<long>(typed.size()),
                                                 all.end());
         EXPECT_EQ(played, typed);
+    }
+}
+
+// Another client's key press as a person makes it: down, held a moment, up.
+pid_t StartKeyPress(const char* key) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp("xdotool", "xdotool", "keydown", key, "sleep", "0.3", "keyup", key,
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+bool KeyIsDown(KeySym keysym) {
+    char keys[32] = {};
+    XQueryKeymap(TestDisplay(), keys);
+    const KeyCode code = XKeysymToKeycode(TestDisplay(), keysym);
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+// From a hotkey's press to its release the server hands every key event to the hotkey's grab,
+// XTEST's too: the keys the playback holds when a Stop or Pause hotkey comes must be released
+// into the target after.
+TEST(Playback, KeysHeldWhenAHotkeyStopsOrPausesAreReleasedIntoTheTarget) {
+    if (std::system("command -v xdotool >/dev/null") != 0) {
+        GTEST_SKIP() << "xdotool is not available";
+    }
+    WindowManager manager;
+    if (!manager.Running()) {
+        GTEST_SKIP() << "openbox is not available";
+    }
+    ClickSequence sequence;
+    sequence.name = "held";
+    // No modifier among them: the server matches a hotkey's modifiers with what is held.
+    sequence.actions = {Key('K', true, 0), Key(VK_DELETE, true, 20), Key('K', false, 60000)};
+    // As the window's commands do, on the GUI thread; Stop waits for the playback to end.
+    const struct {
+        const char* command;
+        void (*run)(Player&);
+    } cases[] = {
+        {"Stop", [](Player& player) { player.Stop(); }},
+        {"Pause", [](Player& player) { player.Pause(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        TargetProcess target({100, 100, 500, 400}, "Holding keys");
+        Player player(System());
+        // Gone before the player, whatever ends the test.
+        struct Hotkey {
+            WindowHandle owner = System().HotkeyWindow();
+            ~Hotkey() {
+                System().SetHotkeyReceiver({});
+                System().UnregisterHotKey(owner, 1);
+            }
+        } hotkey;
+        ASSERT_TRUE(System().RegisterHotKey(hotkey.owner, 1, MOD_NOREPEAT, VK_F1 + 9)); // F10
+        System().SetHotkeyReceiver([&](WindowHandle, int) { c.run(player); });
+        ASSERT_TRUE(player.Start(target.Id(), sequence, {}));
+        ASSERT_TRUE(PumpUntil([&] { return Keysyms(target, "keypress").size() >= 2; }));
+
+        const pid_t press = StartKeyPress("F10");
+        ASSERT_GT(press, 0);
+        PumpUntil([&] { return Keysyms(target, "keyrelease").size() >= 2; }, 10000ms);
+        int status = 0;
+        waitpid(press, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(player.IsPaused(), std::string(c.command) == "Pause");
+        player.Stop();
+        PumpFor(50ms);
+
+        const std::vector<unsigned long> pressed = {XK_k, XK_Delete};
+        EXPECT_EQ(Keysyms(target, "keypress"), pressed);
+        const std::vector<unsigned long> released = {XK_Delete, XK_k};
+        EXPECT_EQ(Keysyms(target, "keyrelease"), released);
+        EXPECT_FALSE(KeyIsDown(XK_k));
+        EXPECT_FALSE(KeyIsDown(XK_Delete));
     }
 }
 
