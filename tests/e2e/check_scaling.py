@@ -11,7 +11,6 @@ Exits 77 (skipped) when a program it needs has not been built."""
 
 import argparse
 import os
-import shutil
 import sys
 import tempfile
 import traceback
@@ -23,6 +22,7 @@ sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from program_driver import MAIN_TITLE  # noqa: E402
+from programs import remove_unless_failed  # noqa: E402
 from windows_driver import BS_GROUPBOX, BS_TYPEMASK, WindowsDriver  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
@@ -235,10 +235,7 @@ def main():
                 driver.stop()
     finally:
         session.close()
-        if ok:
-            shutil.rmtree(workdir, ignore_errors=True)
-        else:
-            print(f"work folder kept: {workdir}")
+        remove_unless_failed(workdir, ok)
     return 0 if ok else 1
 
 

@@ -1,8 +1,9 @@
 """What the end-to-end runners share: the platform sub-commands with the programs under test,
-the default Wine prefix, and the programs that have not been built."""
+the default Wine prefix, the programs that have not been built, and the end of a run."""
 
 import argparse
 import os
+import shutil
 from pathlib import Path
 
 
@@ -34,3 +35,18 @@ def missing_programs(args, windows_programs):
     else:
         needed = {name: args.bin and Path(args.bin) / name for name in windows_programs}
     return [name for name, path in needed.items() if not path or not Path(path).is_file()]
+
+
+def show_logs(workdir):
+    """Prints the end of every log in the work folder, for a run that failed."""
+    for log in sorted(Path(workdir).glob("*.log")):
+        text = log.read_text(errors="replace")
+        print(f"--- {log.name} (last 40 lines)\n" + "\n".join(text.splitlines()[-40:]))
+
+
+def remove_unless_failed(workdir, ok):
+    """Deletes the work folder of a run that passed; a failed run's is kept for a look."""
+    if ok:
+        shutil.rmtree(workdir, ignore_errors=True)
+    else:
+        print(f"work folder kept: {workdir}")

@@ -21,7 +21,8 @@ sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from fixture import TITLE, TargetProcess  # noqa: E402
-from programs import default_prefix, missing_programs, platform_parser  # noqa: E402
+from programs import (default_prefix, missing_programs, platform_parser,  # noqa: E402
+                      remove_unless_failed, show_logs)
 from xsession import XSession, wait_until  # noqa: E402
 
 # Two left clicks at these client points, 150 ms apart.
@@ -201,16 +202,12 @@ def main():
         ok = True
     except Exception:
         traceback.print_exc()
-        for log in sorted(workdir.glob("*.log")):
-            print(f"--- {log.name}\n{log.read_text(errors='replace')[-3000:]}")
+        show_logs(workdir)
     finally:
         if platform is not None:
             platform.stop()
         session.close()
-        if ok:
-            shutil.rmtree(workdir, ignore_errors=True)
-        else:
-            print(f"work folder kept: {workdir}")
+        remove_unless_failed(workdir, ok)
     return 0 if ok else 1
 
 

@@ -10,7 +10,6 @@ grow by the same factor, and a prefix of its own keeps the scale (default: WINEP
 Exits 77 (skipped) when a program it needs has not been built."""
 
 import os
-import shutil
 import sys
 import tempfile
 import traceback
@@ -20,7 +19,8 @@ SKIP = 77
 sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from programs import default_prefix, missing_programs, platform_parser  # noqa: E402
+from programs import (default_prefix, missing_programs, platform_parser,  # noqa: E402
+                      remove_unless_failed, show_logs)
 
 
 def parse_arguments():
@@ -54,12 +54,6 @@ def make_driver(args, session, workdir):
     return WindowsDriver(session, args.bin, args.prefix, workdir, args.dpi)
 
 
-def show_logs(workdir):
-    for log in sorted(Path(workdir).glob("*.log")):
-        text = log.read_text(errors="replace")
-        print(f"--- {log.name} (last 40 lines)\n" + "\n".join(text.splitlines()[-40:]))
-
-
 def main():
     args = parse_arguments()
     missing = missing_programs(args, ("Tapwright++.exe", "win32_target.exe", "list_windows.exe"))
@@ -88,10 +82,7 @@ def main():
         if driver is not None:
             driver.stop()
         session.close()
-        if ok and not args.keep:
-            shutil.rmtree(workdir, ignore_errors=True)
-        else:
-            print(f"work folder kept: {workdir}")
+        remove_unless_failed(workdir, ok and not args.keep)
     return 0 if ok else 1
 
 

@@ -12,7 +12,6 @@ import argparse
 import ctypes
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
@@ -26,7 +25,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from fixture import TITLE, TargetProcess  # noqa: E402
 from program_driver import ProgramDriver  # noqa: E402
-from programs import missing_programs  # noqa: E402
+from programs import missing_programs, remove_unless_failed, show_logs  # noqa: E402
 from run_cli import CLICKS, SEQUENCE, actions, check, presses, write_sequence  # noqa: E402
 from scenario import SCREEN, Report  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
@@ -239,17 +238,13 @@ def main():
         traceback.print_exc()
         if driver is not None:
             print(f"windows on XWayland: {driver.window_titles()}")
-        for log in sorted(workdir.glob("*.log")):
-            print(f"--- {log.name}\n{log.read_text(errors='replace')[-3000:]}")
+        show_logs(workdir)
     finally:
         if driver is not None:
             driver.stop()
         if session is not None:
             session.close()
-        if ok:
-            shutil.rmtree(workdir, ignore_errors=True)
-        else:
-            print(f"work folder kept: {workdir}")
+        remove_unless_failed(workdir, ok)
     return 0 if ok else 1
 
 
