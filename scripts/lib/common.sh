@@ -38,7 +38,7 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 LINUX_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick)
 E2E_TEST_PACKAGES=(at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin libxi6
     fonts-noto-color-emoji wine wine64 weston xwayland)
-PACKAGE_BUILD_PACKAGES=(nsis dpkg-dev gzip)
+PACKAGE_BUILD_PACKAGES=(nsis dpkg-dev gzip file)
 PACKAGE_TEST_PACKAGES=(lintian appstream unzip xvfb xauth xdotool x11-utils wine wine64)
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev)
