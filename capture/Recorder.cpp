@@ -8,29 +8,45 @@ namespace {
 // The recorder the hook procedure serves: a low-level hook procedure carries no context.
 Recorder* g_recorder = nullptr;
 
-// Button and state of the button messages that are recorded as clicks.
+// Button and state of the button messages that are recorded as clicks; an X button message
+// names its button in the high word of mouseData.
 struct ButtonMessage {
     std::uintptr_t message;
+    std::int32_t xButton;
     MouseButton button;
     bool down;
 };
 
 constexpr ButtonMessage kButtonMessages[] = {
-    {platform::WM_LBUTTONDOWN, MouseButton::Left, true},
-    {platform::WM_LBUTTONUP, MouseButton::Left, false},
-    {platform::WM_RBUTTONDOWN, MouseButton::Right, true},
-    {platform::WM_RBUTTONUP, MouseButton::Right, false},
-    {platform::WM_MBUTTONDOWN, MouseButton::Middle, true},
-    {platform::WM_MBUTTONUP, MouseButton::Middle, false},
+    {platform::WM_LBUTTONDOWN, 0, MouseButton::Left, true},
+    {platform::WM_LBUTTONUP, 0, MouseButton::Left, false},
+    {platform::WM_RBUTTONDOWN, 0, MouseButton::Right, true},
+    {platform::WM_RBUTTONUP, 0, MouseButton::Right, false},
+    {platform::WM_MBUTTONDOWN, 0, MouseButton::Middle, true},
+    {platform::WM_MBUTTONUP, 0, MouseButton::Middle, false},
+    {platform::WM_XBUTTONDOWN, platform::XBUTTON1, MouseButton::X1, true},
+    {platform::WM_XBUTTONUP, platform::XBUTTON1, MouseButton::X1, false},
+    {platform::WM_XBUTTONDOWN, platform::XBUTTON2, MouseButton::X2, true},
+    {platform::WM_XBUTTONUP, platform::XBUTTON2, MouseButton::X2, false},
 };
 
-const ButtonMessage* FindButtonMessage(std::uintptr_t message) {
+// The signed value in the high word of mouseData: a wheel's delta, or an X button.
+std::int32_t HighWord(std::uint32_t mouseData) {
+    return static_cast<std::int16_t>(mouseData >> 16);
+}
+
+const ButtonMessage* FindButtonMessage(std::uintptr_t message, std::uint32_t mouseData) {
     for (const ButtonMessage& entry : kButtonMessages) {
-        if (entry.message == message) {
+        if (entry.message == message &&
+            (entry.xButton == 0 || entry.xButton == HighWord(mouseData))) {
             return &entry;
         }
     }
     return nullptr;
+}
+
+bool IsWheel(std::uintptr_t message) {
+    return message == platform::WM_MOUSEWHEEL || message == platform::WM_MOUSEHWHEEL;
 }
 
 bool Contains(const platform::Rect& client, platform::Point point) {
@@ -190,9 +206,8 @@ void Recorder::OnPickEvent(std::uintptr_t message, platform::Point screen) {
 }
 
 void Recorder::OnRecordEvent(std::uintptr_t message, const platform::MouseHookInfo& info) {
-    const ButtonMessage* button = FindButtonMessage(message);
-    // Wheel and extra-button messages have no action to become.
-    if (message != platform::WM_MOUSEMOVE && button == nullptr) {
+    const ButtonMessage* button = FindButtonMessage(message, info.mouseData);
+    if (message != platform::WM_MOUSEMOVE && button == nullptr && !IsWheel(message)) {
         return;
     }
     platform::Point point = info.pt;
@@ -202,7 +217,14 @@ void Recorder::OnRecordEvent(std::uintptr_t message, const platform::MouseHookIn
     }
     const bool taken = mode == RecorderMode::Recording && Contains(client, point);
     MouseAction action;
-    if (button == nullptr) {
+    if (IsWheel(message)) {
+        if (!taken) {
+            return;
+        }
+        action.type = static_cast<std::int32_t>(ActionType::Wheel);
+        (message == platform::WM_MOUSEWHEEL ? action.wheel : action.hwheel) =
+            HighWord(info.mouseData);
+    } else if (button == nullptr) {
         if (!taken || !ShouldRecordMove(info.seen)) {
             return;
         }

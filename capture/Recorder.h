@@ -1,10 +1,10 @@
 #pragma once
 
 // Observes the mouse system-wide through a low-level hook: picks a target window with the next
-// left click, or records moves and clicks over the target's client area, and, when asked, the
-// keys typed while the target is the foreground window. Synthetic input is never taken, so a
-// playback cannot record itself. Every recorded press gets its release, also when the button
-// comes up outside the client area or while the recording is paused.
+// left click, or records moves, clicks and wheel turns over the target's client area, and, when
+// asked, the keys typed while the target is the foreground window. Synthetic input is never
+// taken, so a playback cannot record itself. Every recorded press gets its release, also when
+// the button comes up outside the client area or while the recording is paused.
 
 #include "capture/KeyFilter.h"
 #include "model/Models.h"
@@ -78,7 +78,7 @@ private:
 
     KeyFilter keyFilter;
     // The buttons whose press is recorded and not yet released.
-    std::array<bool, 3> heldButtons{};
+    std::array<bool, kMouseButtons> heldButtons{};
     // The latest pause: what is released while paused counts as released then.
     platform::Clock::time_point pausedAt{};
     // Whole milliseconds from `origin` to the last recorded action.

@@ -16,7 +16,11 @@ std::string MouseAction::ToString() const {
                (scanCode != 0 ? " sc=" + std::to_string(scanCode) : std::string()) +
                " dt=" + std::to_string(delayMs) + "ms";
     }
-    const char* letter = button == 0 ? "L" : button == 1 ? "R" : "M";
+    if (type == static_cast<std::int32_t>(ActionType::Wheel)) {
+        return "Wheel " + std::to_string(wheel) + "," + std::to_string(hwheel) + " " + point;
+    }
+    static const char* const letters[] = {"L", "R", "M", "X1", "X2"};
+    const char* letter = button >= 0 && button < kMouseButtons ? letters[button] : "M";
     return std::string("Click ") + letter + (down ? "Down " : "Up ") + point;
 }
 

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
-enum class ActionType : std::int32_t { Move = 0, Click = 1, Key = 2 };
-enum class MouseButton : std::int32_t { Left = 0, Right = 1, Middle = 2 };
+enum class ActionType : std::int32_t { Move = 0, Click = 1, Key = 2, Wheel = 3 };
+// X1 and X2 are the side buttons, back and forward in most programs.
+enum class MouseButton : std::int32_t { Left = 0, Right = 1, Middle = 2, X1 = 3, X2 = 4 };
+constexpr std::int32_t kMouseButtons = 5;
+// A wheel's delta for one notch; finer wheels report parts of it.
+constexpr std::int32_t kWheelNotch = 120;
 
 // Command identifiers shared by the buttons, the hotkey registrations and the hotkey slots.
 constexpr int CMD_RECORD = 1;
@@ -31,6 +35,10 @@ struct MouseAction {
     // Where that key lies on the keyboard: its scan code as Windows reports it, 0xE0 in bits 8
     // to 15 for an extended key (0xE038 is AltGr); 0 when unknown, as in older files.
     std::uint32_t scanCode = 0;
+    // A Wheel action's turn, in the system's units (kWheelNotch a notch): `wheel` vertical,
+    // positive away from the user; `hwheel` horizontal, positive to the right.
+    std::int32_t wheel = 0;
+    std::int32_t hwheel = 0;
 
     std::string ToString() const;
 };

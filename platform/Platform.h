@@ -100,6 +100,14 @@ constexpr std::uint32_t MOUSEEVENTF_RIGHTDOWN = 0x0008;
 constexpr std::uint32_t MOUSEEVENTF_RIGHTUP = 0x0010;
 constexpr std::uint32_t MOUSEEVENTF_MIDDLEDOWN = 0x0020;
 constexpr std::uint32_t MOUSEEVENTF_MIDDLEUP = 0x0040;
+constexpr std::uint32_t MOUSEEVENTF_XDOWN = 0x0080;
+constexpr std::uint32_t MOUSEEVENTF_XUP = 0x0100;
+constexpr std::uint32_t MOUSEEVENTF_WHEEL = 0x0800;
+constexpr std::uint32_t MOUSEEVENTF_HWHEEL = 0x01000;
+// mouseData of a wheel turn by one notch, and of the X buttons.
+constexpr std::int32_t WHEEL_DELTA = 120;
+constexpr std::int32_t XBUTTON1 = 0x0001;
+constexpr std::int32_t XBUTTON2 = 0x0002;
 constexpr std::uint32_t MOUSEEVENTF_VIRTUALDESK = 0x4000;
 constexpr std::uint32_t MOUSEEVENTF_ABSOLUTE = 0x8000;
 
@@ -251,11 +259,13 @@ public:
     // the bottom). The program's own windows are never listed.
     virtual std::vector<WindowHandle> ListTopLevelWindows() = 0;
 
-    // Synthetic input. SendMouseInput takes one mouse INPUT record's dx, dy and flags; false
-    // when the system did not insert it (refused, or blocked as input to a more privileged
-    // process).
+    // Synthetic input. SendMouseInput takes one mouse INPUT record's dx, dy, flags and
+    // mouseData (the wheel's delta, or XBUTTON1/XBUTTON2); false when the system did not insert
+    // it (refused, or blocked as input to a more privileged process). X11 turns wheel deltas
+    // into whole notches and carries the remainder to the next one of the same wheel.
     virtual bool SetCursorPos(Point screen) = 0;
-    virtual bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) = 0;
+    virtual bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                                std::int32_t mouseData = 0) = 0;
     virtual int GetSystemMetrics(int index) = 0;
     // A press or release of the key with this virtual-key code, as the focused window gets it;
     // false when the system did not insert it. A known scan code (MAPVK_VK_TO_VSC_EX's form,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <system_error>
 
 namespace {
@@ -49,7 +50,7 @@ bool Player::Start(platform::WindowHandle window, const ClickSequence& sequence,
     actionCount.store(static_cast<std::int32_t>(sequence.actions.size()));
     SetPosition(1, 1);
     try {
-        thread = std::thread(&Player::ThreadMain, this, window, sequence, options.speed);
+        thread = std::thread(&Player::ThreadMain, this, window, sequence, options);
     } catch (const std::system_error&) {
         playing.store(false);
         return false;
@@ -114,7 +115,7 @@ void Player::WakeThread() {
 }
 
 void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence,
-                        double playbackSpeed) {
+                        PlaybackOptions options) {
     if (window == 0 || !os.IsWindow(window)) {
         playing.store(false);
         NotifyFinished(PlaybackEnd::TargetClosed);
@@ -127,7 +128,8 @@ void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence,
     }
     Activate(window);
     const bool inFront = BringToFront(window);
-    speed = playbackSpeed;
+    pacing = options;
+    random.seed(options.seed);
     anchor = os.Now();
     recordedSinceAnchorMs = 0;
     HeldButtons held;
@@ -198,13 +200,33 @@ PlaybackEnd Player::Play(platform::WindowHandle window, const ClickSequence& seq
         if (stopRequested.load() || (!looping.load() && pass >= repeat.load())) {
             break;
         }
+        StartNextPass();
     }
     return stopRequested.load() ? PlaybackEnd::Stopped : PlaybackEnd::Completed;
 }
 
 platform::Clock::time_point Player::DueAt(std::int64_t recordedMs) const {
     return anchor + std::chrono::round<platform::Clock::duration>(
-                        std::chrono::duration<double, std::milli>(recordedMs / speed));
+                        std::chrono::duration<double, std::milli>(recordedMs / pacing.speed));
+}
+
+// The variation is drawn for every delay, so that no two passes keep the same rhythm; it never
+// turns a delay negative, as it is at most half of it.
+std::int64_t Player::PacedDelay(std::int32_t delayMs) {
+    if (pacing.jitterPercent <= 0 || delayMs <= 0) {
+        return delayMs;
+    }
+    const double spread = std::min(pacing.jitterPercent, 50) / 100.0;
+    std::uniform_real_distribution<double> factor(1 - spread, 1 + spread);
+    return std::llround(delayMs * factor(random));
+}
+
+void Player::StartNextPass() {
+    if (pacing.repeatGapMs <= 0) {
+        return;
+    }
+    anchor = DueAt(recordedSinceAnchorMs) + std::chrono::milliseconds(pacing.repeatGapMs);
+    recordedSinceAnchorMs = 0;
 }
 
 // One action: placed, then held while paused and until due, then sent. Nothing when it went
@@ -213,7 +235,7 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
                                               const MouseAction& action, HeldButtons& held) {
     // Delays count from when the previous action was due, not from when its input was done, so
     // slow input calls or a late wake-up do not stretch the following gaps.
-    recordedSinceAnchorMs += action.delayMs;
+    recordedSinceAnchorMs += PacedDelay(action.delayMs);
     platform::Clock::time_point deadline = DueAt(recordedSinceAnchorMs);
     std::optional<PlacedInput> input;
     for (;;) {
@@ -237,7 +259,9 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
             }
             // Checked with each placement, ahead of the due time, so that the press itself goes
             // out on time.
-            if (input->button >= 0 && action.down && !ReachesTarget(window, input->screen)) {
+            const bool presses =
+                (input->button >= 0 && action.down) || input->wheel != 0 || input->hwheel != 0;
+            if (presses && !ReachesTarget(window, input->screen)) {
                 return PlaybackEnd::Covered;
             }
         }
@@ -249,6 +273,10 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
         if (waiter->WaitUntil(longWait ? now + kReplaceEvery : deadline) && longWait) {
             input.reset();
         }
+    }
+    // A move left out still takes its time, so that the rest stays on the recorded timeline.
+    if (pacing.clicksOnly && action.type == static_cast<std::int32_t>(ActionType::Move)) {
+        return std::nullopt;
     }
     if (input->isKey && !BringToFront(window)) {
         return stopRequested.load() ? PlaybackEnd::Stopped : PlaybackEnd::NotInFront;
@@ -291,7 +319,11 @@ std::optional<Player::PlacedInput> Player::Place(platform::WindowHandle window,
                       platform::MOUSEEVENTF_VIRTUALDESK;
     } else if (action.type == static_cast<std::int32_t>(ActionType::Click)) {
         input.flags = MouseInput::ButtonFlags(action.button, action.down);
+        input.mouseData = MouseInput::ButtonData(action.button);
         input.button = input.flags != 0 ? action.button : -1;
+    } else if (action.type == static_cast<std::int32_t>(ActionType::Wheel)) {
+        input.wheel = action.wheel;
+        input.hwheel = action.hwheel;
     }
     return input;
 }
@@ -311,10 +343,16 @@ bool Player::Send(const PlacedInput& input, HeldButtons& held) {
         return true;
     }
     os.SetCursorPos(input.screen);
+    // A wheel turn goes out as one record per wheel; the cursor is already at its point.
+    if ((input.wheel != 0 && !os.SendMouseInput(0, 0, platform::MOUSEEVENTF_WHEEL, input.wheel)) ||
+        (input.hwheel != 0 &&
+         !os.SendMouseInput(0, 0, platform::MOUSEEVENTF_HWHEEL, input.hwheel))) {
+        return false;
+    }
     if (input.flags == 0) {
         return true;
     }
-    if (!os.SendMouseInput(input.dx, input.dy, input.flags)) {
+    if (!os.SendMouseInput(input.dx, input.dy, input.flags, input.mouseData)) {
         return false;
     }
     if (input.button >= 0) {
@@ -342,13 +380,14 @@ void Player::PressAgain(platform::WindowHandle window, const HeldButtons& releas
             held.keyScanCodes[key] = released.keyScanCodes[key];
         }
     }
-    for (std::int32_t button = 0; button < 3; ++button) {
+    for (std::int32_t button = 0; button < kMouseButtons; ++button) {
         platform::Point screen = released.pressedAt[button];
         if (!released.buttons[button] || !os.ClientToScreen(window, screen)) {
             continue;
         }
         os.SetCursorPos(screen);
-        if (os.SendMouseInput(0, 0, MouseInput::ButtonFlags(button, true))) {
+        if (os.SendMouseInput(0, 0, MouseInput::ButtonFlags(button, true),
+                              MouseInput::ButtonData(button))) {
             held.buttons[button] = true;
             held.pressedAt[button] = released.pressedAt[button];
         }
@@ -356,9 +395,10 @@ void Player::PressAgain(platform::WindowHandle window, const HeldButtons& releas
 }
 
 void Player::ReleaseButtons(HeldButtons& held) {
-    for (std::int32_t button = 0; button < 3; ++button) {
+    for (std::int32_t button = 0; button < kMouseButtons; ++button) {
         if (held.buttons[button]) {
-            os.SendMouseInput(0, 0, MouseInput::ButtonFlags(button, false));
+            os.SendMouseInput(0, 0, MouseInput::ButtonFlags(button, false),
+                              MouseInput::ButtonData(button));
             held.buttons[button] = false;
         }
     }

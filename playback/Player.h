@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 
 // Why a playback ended.
@@ -27,11 +28,18 @@ enum class PlaybackEnd {
 };
 
 // How a playback runs: with looping on it repeats until stopped, otherwise it plays `repeat`
-// passes. Every delay is divided by `speed`, which must be above zero.
+// passes. Every delay is divided by `speed`, which must be above zero. With `clicksOnly` no
+// move is sent: the cursor goes straight to each press, release and wheel turn, on time.
+// `repeatGapMs` passes, in real time, between the end of one pass and the next; each delay
+// varies by up to ±`jitterPercent` % (0 to 50), drawn from `seed`.
 struct PlaybackOptions {
     bool loop = false;
     double speed = 1.0;
     std::int32_t repeat = 1;
+    bool clicksOnly = false;
+    std::int32_t repeatGapMs = 0;
+    std::int32_t jitterPercent = 0;
+    std::uint32_t seed = 0;
 };
 
 // Where a playback is: the pass (from 1) and the action (from 1 to `actions`) under way. Zero
@@ -79,8 +87,8 @@ private:
     // Each button's press point is kept in client coordinates, and each key's scan code, to
     // press them again there.
     struct HeldButtons {
-        std::array<bool, 3> buttons{};
-        std::array<platform::Point, 3> pressedAt{};
+        std::array<bool, kMouseButtons> buttons{};
+        std::array<platform::Point, kMouseButtons> pressedAt{};
         std::bitset<256> keys;
         std::array<std::uint32_t, 256> keyScanCodes{};
     };
@@ -90,15 +98,18 @@ private:
         std::int32_t dx = 0;
         std::int32_t dy = 0;
         std::uint32_t flags = 0;
+        std::int32_t mouseData = 0;
         platform::Point client;
         std::int32_t button = -1; // the button the flags press or release, -1 for none
-        bool isKey = false;       // a key action: no cursor, no mouse input
+        std::int32_t wheel = 0;   // a wheel turn: sent after the cursor is placed
+        std::int32_t hwheel = 0;
+        bool isKey = false; // a key action: no cursor, no mouse input
         std::uint32_t key = 0;
         std::uint32_t scanCode = 0;
         bool keyDown = false;
     };
 
-    void ThreadMain(platform::WindowHandle window, ClickSequence sequence, double speed);
+    void ThreadMain(platform::WindowHandle window, ClickSequence sequence, PlaybackOptions options);
     void Activate(platform::WindowHandle window);
     // Whether the target's top-level window is the foreground window, activating it again
     // when it is not yet after a while; false when it still is not after kFrontTimeout.
@@ -120,6 +131,10 @@ private:
     void SetPosition(std::int32_t pass, std::int32_t action);
     // When an action is due that comes `recordedMs` after the timeline's anchor in the file.
     platform::Clock::time_point DueAt(std::int64_t recordedMs) const;
+    // The recorded delay as this playback paces it.
+    std::int64_t PacedDelay(std::int32_t delayMs);
+    // The next pass starts `repeatGapMs` after the last action of this one was due.
+    void StartNextPass();
     void WakeThread();
     void NotifyFinished(PlaybackEnd end);
 
@@ -141,7 +156,8 @@ private:
     // Playback thread only. Due times are reckoned from an anchor, a due time that the speed
     // does not change, plus the recorded milliseconds since it divided by the speed, so that
     // rounding never adds up over many short delays.
-    double speed = 1.0;
+    PlaybackOptions pacing;
+    std::mt19937 random;
     platform::Clock::time_point anchor{};
     std::int64_t recordedSinceAnchorMs = 0;
 };

@@ -28,15 +28,23 @@ bool IsKey(const MouseAction& action) {
     return action.type == static_cast<std::int32_t>(ActionType::Key);
 }
 
+bool IsWheel(const MouseAction& action) {
+    return action.type == static_cast<std::int32_t>(ActionType::Wheel);
+}
+
 // One action object as the pretty-printer writes it at this depth, members in key order. Only
 // a key action has "k", and "sc" when its scan code is known; its point and button are written as
-// 0.
+// 0. Only a wheel action has "h" and "w"; its button is written as 0.
 void AppendAction(std::string& text, const MouseAction& action) {
     const bool key = IsKey(action);
+    const bool wheel = IsWheel(action);
     text += "        {\n";
-    AppendMember(text, "            \"b\": ", key ? 0 : action.button, ",\n");
+    AppendMember(text, "            \"b\": ", key || wheel ? 0 : action.button, ",\n");
     AppendMember(text, "            \"d\": ", action.delayMs, ",\n");
     text += action.down ? "            \"dn\": true,\n" : "            \"dn\": false,\n";
+    if (wheel) {
+        AppendMember(text, "            \"h\": ", action.hwheel, ",\n");
+    }
     if (key) {
         AppendMember(text, "            \"k\": ", action.key, ",\n");
         if (action.scanCode != 0) {
@@ -44,6 +52,9 @@ void AppendAction(std::string& text, const MouseAction& action) {
         }
     }
     AppendMember(text, "            \"t\": ", action.type, ",\n");
+    if (wheel) {
+        AppendMember(text, "            \"w\": ", action.wheel, ",\n");
+    }
     AppendMember(text, "            \"x\": ", key ? 0 : action.x, ",\n");
     AppendMember(text, "            \"y\": ", key ? 0 : action.y, "\n");
     text += "        }";
@@ -59,14 +70,16 @@ enum Field {
     kDown,
     kKey,
     kScanCode,
+    kWheel,
+    kHWheel,
     kFieldCount,
     kOtherField = kFieldCount
 };
 
 Field FieldOf(const std::string& key) {
     static const std::pair<const char*, Field> fields[] = {
-        {"t", kType},   {"x", kX},     {"y", kY},   {"d", kDelay},
-        {"b", kButton}, {"dn", kDown}, {"k", kKey}, {"sc", kScanCode}};
+        {"t", kType},  {"x", kX},   {"y", kY},         {"d", kDelay}, {"b", kButton},
+        {"dn", kDown}, {"k", kKey}, {"sc", kScanCode}, {"w", kWheel}, {"h", kHWheel}};
     for (const auto& [name, field] : fields) {
         if (key == name) {
             return field;
@@ -95,14 +108,24 @@ std::optional<MouseAction> ActionFrom(const ActionMembers& members) {
         return std::nullopt;
     }
     // Types this program does not know read as moves, and so does a type 2 without the key
-    // code that makes it a key action, as files from before key actions existed have it.
+    // code that makes it a key action, as files from before key actions existed have it, and a
+    // type 3 without the turn that makes it a wheel action.
     const bool key = type == 2 && members[kKey];
+    const bool wheel = type == 3 && (members[kWheel] || members[kHWheel]);
     action.type = static_cast<std::int32_t>(type == 1 ? ActionType::Click
                                             : key     ? ActionType::Key
+                                            : wheel   ? ActionType::Wheel
                                                       : ActionType::Move);
     if (key && (!ToUint32(*members[kKey], action.key) ||
                 (members[kScanCode] && !ToUint32(*members[kScanCode], action.scanCode)))) {
         return std::nullopt;
+    }
+    const std::pair<Field, std::int32_t*> turns[] = {{kWheel, &action.wheel},
+                                                     {kHWheel, &action.hwheel}};
+    for (const auto& [field, out] : turns) {
+        if (wheel && members[field] && !ToInt32(*members[field], *out)) {
+            return std::nullopt;
+        }
     }
     if (members[kDown]) {
         if (!members[kDown]->is_boolean()) {

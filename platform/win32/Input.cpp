@@ -6,12 +6,13 @@ bool Win32Services::SetCursorPos(Point screen) {
     return ::SetCursorPos(screen.x, screen.y);
 }
 
-bool Win32Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) {
+bool Win32Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                                   std::int32_t mouseData) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = dx;
     input.mi.dy = dy;
-    input.mi.mouseData = 0;
+    input.mi.mouseData = static_cast<DWORD>(mouseData);
     input.mi.dwFlags = flags;
     input.mi.time = 0;
     input.mi.dwExtraInfo = 0;

@@ -35,7 +35,8 @@ public:
     std::vector<WindowHandle> ListTopLevelWindows() override;
 
     bool SetCursorPos(Point screen) override;
-    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
+    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                        std::int32_t mouseData = 0) override;
     int GetSystemMetrics(int index) override;
     bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) override;
 

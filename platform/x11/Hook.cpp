@@ -19,10 +19,6 @@ constexpr std::uint32_t HighWord(int value) {
     return static_cast<std::uint32_t>(static_cast<std::uint16_t>(value)) << 16;
 }
 
-constexpr int WHEEL_DELTA = 120;
-constexpr int XBUTTON1 = 1;
-constexpr int XBUTTON2 = 2;
-
 // A wheel notch arrives as a press and a release of buttons 4 to 7; it is one message, on the
 // press (up is 0).
 struct ButtonMessages {

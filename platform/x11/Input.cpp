@@ -4,6 +4,7 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -30,7 +31,20 @@ constexpr ButtonFlag kButtonFlags[] = {
     {MOUSEEVENTF_LEFTDOWN, 1, true},   {MOUSEEVENTF_LEFTUP, 1, false},
     {MOUSEEVENTF_RIGHTDOWN, 3, true},  {MOUSEEVENTF_RIGHTUP, 3, false},
     {MOUSEEVENTF_MIDDLEDOWN, 2, true}, {MOUSEEVENTF_MIDDLEUP, 2, false},
+    {MOUSEEVENTF_XDOWN, 0, true},      {MOUSEEVENTF_XUP, 0, false},
 };
+
+// The X button of an X1 or X2 mouseData: the side buttons are 8 and 9.
+unsigned XButtonOf(std::int32_t mouseData) {
+    return mouseData == XBUTTON1 ? 8 : mouseData == XBUTTON2 ? 9 : 0;
+}
+
+// Wheel buttons: 4 up, 5 down, 6 left, 7 right.
+constexpr unsigned kWheelUp = 4;
+constexpr unsigned kWheelDown = 5;
+constexpr unsigned kWheelLeft = 6;
+constexpr unsigned kWheelRight = 7;
+constexpr std::int64_t kMaxNotches = 1000;
 
 // Absolute input spans 0..65535 over the screen (with MOUSEEVENTF_VIRTUALDESK over the virtual
 // desktop; both are the root window here). Rounding, not truncation, returns the pixel that the
@@ -53,7 +67,8 @@ bool X11Services::SetCursorPos(Point screen) {
 
 // An XTEST request fails without the extension (Xlib then sends nothing and answers 0) or with
 // an error from the server, which the round trip after the flush collects.
-bool X11Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) {
+bool X11Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                                 std::int32_t mouseData) {
     auto [lock, display] = Shared();
     if (!display) {
         return false;
@@ -68,12 +83,36 @@ bool X11Services::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t
         sent = XTestFakeRelativeMotionEvent(display, dx, dy, CurrentTime) != 0;
     }
     for (const ButtonFlag& row : kButtonFlags) {
-        if (flags & row.flag) {
-            sent = XTestFakeButtonEvent(display, row.button, row.press, CurrentTime) != 0 && sent;
+        const unsigned button = row.button != 0 ? row.button : XButtonOf(mouseData);
+        if ((flags & row.flag) && button != 0) {
+            sent = XTestFakeButtonEvent(display, button, row.press, CurrentTime) != 0 && sent;
         }
+    }
+    if (flags & MOUSEEVENTF_WHEEL) {
+        sent = SendWheel(display, wheelRemainder[0], mouseData, kWheelUp, kWheelDown) && sent;
+    } else if (flags & MOUSEEVENTF_HWHEEL) {
+        sent = SendWheel(display, wheelRemainder[1], mouseData, kWheelRight, kWheelLeft) && sent;
     }
     XFlush(display);
     return trap.Sync() == 0 && sent;
+}
+
+// X knows only whole notches: what a finer wheel turns short of one waits for the next turn the
+// same way, and a turn back cancels it. A turn beyond kMaxNotches, which no wheel makes at once,
+// is cut there rather than keep the server busy.
+bool X11Services::SendWheel(Display* display, std::int32_t& remainder, std::int32_t delta,
+                            unsigned positiveButton, unsigned negativeButton) {
+    const std::int64_t total = std::int64_t{remainder} + delta;
+    const std::int64_t notches =
+        std::clamp<std::int64_t>(total / WHEEL_DELTA, -kMaxNotches, kMaxNotches);
+    remainder = static_cast<std::int32_t>(total % WHEEL_DELTA);
+    const unsigned button = notches > 0 ? positiveButton : negativeButton;
+    bool sent = true;
+    for (std::int64_t i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+        sent = XTestFakeButtonEvent(display, button, True, CurrentTime) != 0 &&
+               XTestFakeButtonEvent(display, button, False, CurrentTime) != 0 && sent;
+    }
+    return sent;
 }
 
 bool X11Services::SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) {

@@ -60,7 +60,8 @@ public:
     std::vector<WindowHandle> ListTopLevelWindows() override;
 
     bool SetCursorPos(Point screen) override;
-    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
+    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                        std::int32_t mouseData = 0) override;
     int GetSystemMetrics(int index) override;
     bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) override;
 
@@ -132,6 +133,9 @@ private:
     // Whether a key event sent now would go to our grab instead of the focused window: a
     // hotkey's grab is active and its key is still down on the server.
     bool GrabTakesKeyInput(Display* shared, KeyCode sending, bool down);
+    // Presses and releases the buttons of the whole notches a wheel turn makes.
+    bool SendWheel(Display* display, std::int32_t& remainder, std::int32_t delta,
+                   unsigned positiveButton, unsigned negativeButton);
 
     std::mutex sharedMutex;
     Connection shared;
@@ -152,6 +156,9 @@ private:
     // The key whose press activated a hotkey's passive grab, until its release reaches the GUI
     // thread; 0 when none. Set there, read by the threads that send keys.
     std::atomic<KeyCode> grabKey{0};
+    // What the wheels turned short of a whole notch, vertical then horizontal; under the shared
+    // connection's lock.
+    std::int32_t wheelRemainder[2] = {};
     HotkeyReceiver hotkeyReceiver;
     InterruptHandler interruptHandler;
 };

@@ -11,6 +11,7 @@ TEST(MouseInput, ButtonFlags) {
         std::int32_t button;
         bool down;
         std::uint32_t flags;
+        std::int32_t data = 0;
     } cases[] = {
         {0, true, MOUSEEVENTF_LEFTDOWN},
         {0, false, MOUSEEVENTF_LEFTUP},
@@ -18,11 +19,16 @@ TEST(MouseInput, ButtonFlags) {
         {1, false, MOUSEEVENTF_RIGHTUP},
         {2, true, MOUSEEVENTF_MIDDLEDOWN},
         {2, false, MOUSEEVENTF_MIDDLEUP},
-        {3, true, 0},
+        {3, true, MOUSEEVENTF_XDOWN, XBUTTON1},
+        {3, false, MOUSEEVENTF_XUP, XBUTTON1},
+        {4, true, MOUSEEVENTF_XDOWN, XBUTTON2},
+        {4, false, MOUSEEVENTF_XUP, XBUTTON2},
+        {5, true, 0},
         {-1, false, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MouseInput::ButtonFlags(c.button, c.down), c.flags) << c.button << c.down;
+        EXPECT_EQ(MouseInput::ButtonData(c.button), c.data) << c.button;
     }
 }
 

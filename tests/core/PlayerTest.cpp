@@ -9,6 +9,7 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -143,16 +144,37 @@ TEST(Player, SendsTheFlagsOfEachButtonAndNothingForUnknownButtonsOrTypes) {
     p.Run({ClickAction(1, 1, 0, 0, true), ClickAction(1, 1, 0, 0, false),
            ClickAction(2, 2, 0, 1, true), ClickAction(2, 2, 0, 1, false),
            ClickAction(3, 3, 0, 2, true), ClickAction(3, 3, 0, 2, false),
-           ClickAction(4, 4, 0, 3, true), unknownType});
+           ClickAction(4, 4, 0, 3, true), ClickAction(4, 4, 0, 3, false),
+           ClickAction(4, 4, 0, 4, true), ClickAction(4, 4, 0, 4, false),
+           ClickAction(4, 4, 0, 5, true), unknownType});
 
-    const std::vector<std::uint32_t> expected = {MOUSEEVENTF_LEFTDOWN,   MOUSEEVENTF_LEFTUP,
-                                                 MOUSEEVENTF_RIGHTDOWN,  MOUSEEVENTF_RIGHTUP,
-                                                 MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP};
-    EXPECT_EQ(p.InputFlags(), expected);
+    EXPECT_EQ(p.os.Calls({"SendMouseInput"}),
+              (std::vector<std::string>{
+                  "SendMouseInput 0,0 0x2", "SendMouseInput 0,0 0x4", "SendMouseInput 0,0 0x8",
+                  "SendMouseInput 0,0 0x10", "SendMouseInput 0,0 0x20", "SendMouseInput 0,0 0x40",
+                  // MOUSEEVENTF_XDOWN and XUP, with XBUTTON1 and XBUTTON2
+                  "SendMouseInput 0,0 0x80 1", "SendMouseInput 0,0 0x100 1",
+                  "SendMouseInput 0,0 0x80 2", "SendMouseInput 0,0 0x100 2"}));
     EXPECT_EQ(p.os.Inputs()[3].cursor.x, 102);
     EXPECT_EQ(p.os.Inputs()[3].dx, 0);
-    EXPECT_EQ(p.os.Calls({"SetCursorPos"}).size(), 8u);
+    EXPECT_EQ(p.os.Calls({"SetCursorPos"}).size(), 12u);
     EXPECT_EQ(p.os.Calls({"SetCursorPos"}).back(), "SetCursorPos 105,205");
+}
+
+// A wheel turn goes to its point: the cursor is placed there first, and each wheel that turns
+// gets its own record, so a point covered by another window gets nothing.
+TEST(Player, TurnsTheWheelsAtTheRecordedPoint) {
+    Playback p;
+    p.os.At(Ms(12), [&p] { p.os.SetWindow(kOther, fake::TopLevelWindow({100, 200}, 50, 50)); });
+    p.Run({WheelAction(60, 70, 10, 120, 0), WheelAction(61, 71, 5, -60, 240),
+           WheelAction(62, 72, 5, 0, -120), WheelAction(5, 5, 10, 120, 0)});
+    EXPECT_EQ(p.os.Calls({"SetCursorPos", "SendMouseInput"}),
+              (std::vector<std::string>{"SetCursorPos 160,270", "SendMouseInput 0,0 0x800 120",
+                                        "SetCursorPos 161,271", "SendMouseInput 0,0 0x800 -60",
+                                        "SendMouseInput 0,0 0x1000 240", "SetCursorPos 162,272",
+                                        "SendMouseInput 0,0 0x1000 -120"}));
+    EXPECT_EQ(p.InputTimes(), Times({10, 15, 15, 20}));
+    EXPECT_EQ(p.endedBy, PlaybackEnd::Covered);
 }
 
 TEST(Player, NormalisesMovesOverTheVirtualDesktop) {
@@ -218,10 +240,84 @@ TEST(Player, StopEndsAtOnceAndReleasesTheButtonsItPressed) {
 TEST(Player, ReleasesButtonsStillHeldWhenTheSequenceEnds) {
     Playback p;
     p.Run({ClickAction(1, 1, 0, 0, true), ClickAction(1, 1, 5, 2, true),
-           ClickAction(1, 1, 5, 0, false)});
-    EXPECT_EQ(p.InputFlags(),
-              (std::vector<std::uint32_t>{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_MIDDLEDOWN,
-                                          MOUSEEVENTF_LEFTUP, MOUSEEVENTF_MIDDLEUP}));
+           ClickAction(1, 1, 5, 4, true), ClickAction(1, 1, 5, 0, false)});
+    EXPECT_EQ(p.os.Calls({"SendMouseInput"}),
+              (std::vector<std::string>{"SendMouseInput 0,0 0x2", "SendMouseInput 0,0 0x20",
+                                        "SendMouseInput 0,0 0x80 2", "SendMouseInput 0,0 0x4",
+                                        "SendMouseInput 0,0 0x40", "SendMouseInput 0,0 0x100 2"}));
+}
+
+// With clicks only, no move goes out, and the rest keeps its recorded times.
+TEST(Player, ClicksOnlyLeavesOutTheMovesButNotTheirTime) {
+    Playback p;
+    PlaybackOptions options;
+    options.clicksOnly = true;
+    p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 10), ClickAction(3, 3, 10, 0, true),
+           MoveAction(4, 4, 10), ClickAction(5, 5, 10, 0, false), WheelAction(6, 6, 10, 120, 0),
+           MoveAction(7, 7, 10)},
+          options);
+    EXPECT_EQ(p.os.Calls({"SetCursorPos", "SendMouseInput"}),
+              (std::vector<std::string>{"SetCursorPos 103,203", "SendMouseInput 0,0 0x2",
+                                        "SetCursorPos 105,205", "SendMouseInput 0,0 0x4",
+                                        "SetCursorPos 106,206", "SendMouseInput 0,0 0x800 120"}));
+    EXPECT_EQ(p.InputTimes(), Times({30, 50, 60}));
+    EXPECT_EQ(p.endedAt, Ms(70));
+}
+
+// The pause between passes is real time, whatever the speed; it comes only between passes.
+TEST(Player, PausesBetweenRepeatsInRealTime) {
+    const struct {
+        double speed;
+        std::vector<Ms> inputs;
+    } cases[] = {
+        {1, Times({10, 30, 140, 160, 270, 290})},
+        {2, Times({5, 15, 120, 130, 235, 245})},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        PlaybackOptions options;
+        options.speed = c.speed;
+        options.repeat = 3;
+        options.repeatGapMs = 100;
+        p.Run({MoveAction(1, 1, 10), MoveAction(2, 2, 20)}, options);
+        EXPECT_EQ(p.InputTimes(), c.inputs) << c.speed;
+        EXPECT_EQ(p.endedAt, c.inputs.back());
+    }
+}
+
+// Each delay varies within the asked share of itself, differently for each action and each
+// pass; the same seed plays the same rhythm again.
+TEST(Player, VariesEachDelayWithinTheAskedShare) {
+    const auto intervals = [](std::int32_t percent, std::uint32_t seed) {
+        Playback p;
+        PlaybackOptions options;
+        options.repeat = 20;
+        options.jitterPercent = percent;
+        options.seed = seed;
+        p.Run({MoveAction(1, 1, 100), MoveAction(2, 2, 0), MoveAction(3, 3, 200)}, options);
+        std::vector<std::int64_t> gaps;
+        Ms last{0};
+        for (const Ms at : p.InputTimes()) {
+            gaps.push_back((at - last).count());
+            last = at;
+        }
+        return gaps;
+    };
+    const std::vector<std::int64_t> gaps = intervals(50, 7);
+    ASSERT_EQ(gaps.size(), 60u);
+    std::set<std::int64_t> seen;
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        const std::int64_t recorded = i % 3 == 0 ? 100 : i % 3 == 1 ? 0 : 200;
+        EXPECT_GE(gaps[i], recorded / 2) << i;
+        EXPECT_LE(gaps[i], recorded * 3 / 2) << i;
+        seen.insert(gaps[i]);
+    }
+    EXPECT_GT(seen.size(), 20u);
+    EXPECT_EQ(intervals(50, 7), gaps);
+    EXPECT_EQ(intervals(0, 7), intervals(0, 8));
+    for (const std::int64_t gap : intervals(10, 3)) {
+        EXPECT_TRUE(gap == 0 || (gap >= 90 && gap <= 220)) << gap;
+    }
 }
 
 // Keys go to the focused target without moving the cursor, on the same timeline as the mouse;

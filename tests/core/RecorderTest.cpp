@@ -31,8 +31,10 @@ protected:
     }
 
     // Sends an event at a point given in the target's client coordinates.
-    void SendAt(std::uint32_t message, std::int32_t x, std::int32_t y, std::uint32_t flags = 0) {
-        ASSERT_TRUE(os.SendMouseEvent(message, {kTargetOrigin.x + x, kTargetOrigin.y + y}, flags));
+    void SendAt(std::uint32_t message, std::int32_t x, std::int32_t y, std::uint32_t flags = 0,
+                std::uint32_t mouseData = 0) {
+        ASSERT_TRUE(os.SendMouseEvent(message, {kTargetOrigin.x + x, kTargetOrigin.y + y}, flags,
+                                      mouseData));
     }
 
     fake::FakeServices os;
@@ -198,27 +200,58 @@ TEST_F(RecorderTest, RecordsOnlyPointsInsideTheClientRectangle) {
     EXPECT_EQ(recorder.actions, expected);
 }
 
-TEST_F(RecorderTest, TurnsButtonMessagesIntoClicksAndIgnoresWheelAndExtraButtons) {
+constexpr std::int32_t kX1 = 3;
+constexpr std::int32_t kX2 = 4;
+
+// mouseData's high word: a wheel's signed delta, or an X button.
+constexpr std::uint32_t High(std::int32_t value) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(value)) << 16;
+}
+
+TEST_F(RecorderTest, TurnsButtonAndWheelMessagesIntoTheirActions) {
     const struct {
         std::uint32_t message;
-        bool recorded;
-        std::int32_t button;
-        bool down;
+        std::uint32_t mouseData;
+        std::vector<MouseAction> expected;
     } cases[] = {
-        {WM_LBUTTONDOWN, true, kLeft, true},   {WM_LBUTTONUP, true, kLeft, false},
-        {WM_RBUTTONDOWN, true, kRight, true},  {WM_RBUTTONUP, true, kRight, false},
-        {WM_MBUTTONDOWN, true, kMiddle, true}, {WM_MBUTTONUP, true, kMiddle, false},
-        {WM_MOUSEWHEEL, false, kLeft, false},  {WM_MOUSEHWHEEL, false, kLeft, false},
-        {WM_XBUTTONDOWN, false, kLeft, false}, {WM_XBUTTONUP, false, kLeft, false},
+        {WM_LBUTTONDOWN, 0, {ClickAction(7, 8, 0, kLeft, true)}},
+        {WM_LBUTTONUP, 0, {ClickAction(7, 8, 0, kLeft, false)}},
+        {WM_RBUTTONDOWN, 0, {ClickAction(7, 8, 0, kRight, true)}},
+        {WM_RBUTTONUP, 0, {ClickAction(7, 8, 0, kRight, false)}},
+        {WM_MBUTTONDOWN, 0, {ClickAction(7, 8, 0, kMiddle, true)}},
+        {WM_MBUTTONUP, 0, {ClickAction(7, 8, 0, kMiddle, false)}},
+        {WM_XBUTTONDOWN, High(XBUTTON1), {ClickAction(7, 8, 0, kX1, true)}},
+        {WM_XBUTTONUP, High(XBUTTON1), {ClickAction(7, 8, 0, kX1, false)}},
+        {WM_XBUTTONDOWN, High(XBUTTON2), {ClickAction(7, 8, 0, kX2, true)}},
+        {WM_XBUTTONUP, High(XBUTTON2), {ClickAction(7, 8, 0, kX2, false)}},
+        {WM_XBUTTONDOWN, High(3), {}},
+        {WM_MOUSEWHEEL, High(120), {WheelAction(7, 8, 0, 120, 0)}},
+        {WM_MOUSEWHEEL, High(-360), {WheelAction(7, 8, 0, -360, 0)}},
+        // A high-resolution wheel's parts of a notch are kept as they come.
+        {WM_MOUSEWHEEL, High(-15), {WheelAction(7, 8, 0, -15, 0)}},
+        {WM_MOUSEHWHEEL, High(240), {WheelAction(7, 8, 0, 0, 240)}},
+        {WM_MOUSEHWHEEL, High(-120), {WheelAction(7, 8, 0, 0, -120)}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(recorder.StartRecord(kTarget));
-        SendAt(c.message, 7, 8);
-        const std::vector<MouseAction> expected =
-            c.recorded ? std::vector<MouseAction>{ClickAction(7, 8, 0, c.button, c.down)}
-                       : std::vector<MouseAction>{};
-        EXPECT_EQ(recorder.actions, expected) << std::hex << c.message;
+        SendAt(c.message, 7, 8, 0, c.mouseData);
+        EXPECT_EQ(recorder.actions, c.expected) << std::hex << c.message << " " << c.mouseData;
     }
+}
+
+// A wheel turned outside the client area or while paused is not the target's; an X button
+// pressed there gets its release like any other.
+TEST_F(RecorderTest, WheelTurnsCountOnlyOverTheClientAreaWhileRecording) {
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    SendAt(WM_MOUSEWHEEL, -5, 8, 0, High(120));
+    SendAt(WM_MOUSEHWHEEL, 7, 400, 0, High(120));
+    SendAt(WM_XBUTTONDOWN, 7, 8, 0, High(XBUTTON2));
+    os.Advance(Ms(5));
+    ASSERT_TRUE(recorder.Pause());
+    SendAt(WM_MOUSEWHEEL, 7, 8, 0, High(-120));
+    SendAt(WM_XBUTTONUP, 9, 500, 0, High(XBUTTON2));
+    EXPECT_EQ(recorder.actions, (std::vector<MouseAction>{ClickAction(7, 8, 0, kX2, true),
+                                                          ClickAction(9, 149, 5, kX2, false)}));
 }
 
 // A press recorded over the target is released on replay too: released outside the client area

@@ -212,8 +212,8 @@ bool FakeServices::HookInstalled() const {
 }
 
 bool FakeServices::SendMouseEvent(std::uint32_t message, platform::Point screen,
-                                  std::uint32_t flags) {
-    return Deliver(message, screen, Now(), flags);
+                                  std::uint32_t flags, std::uint32_t mouseData) {
+    return Deliver(message, screen, Now(), flags, mouseData);
 }
 
 bool FakeServices::DeliverMouseEvent(std::uint32_t message, platform::Point screen, Ms seen) {
@@ -221,7 +221,8 @@ bool FakeServices::DeliverMouseEvent(std::uint32_t message, platform::Point scre
 }
 
 bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
-                           platform::Clock::time_point seen, std::uint32_t flags) {
+                           platform::Clock::time_point seen, std::uint32_t flags,
+                           std::uint32_t mouseData) {
     platform::HookProc proc;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -233,6 +234,7 @@ bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
     platform::MouseHookInfo info;
     info.pt = screen;
     info.flags = flags;
+    info.mouseData = mouseData;
     info.seen = seen;
     proc(platform::HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
     return true;
@@ -557,13 +559,15 @@ bool FakeServices::SetCursorPos(platform::Point screen) {
     return true;
 }
 
-bool FakeServices::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) {
+bool FakeServices::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                                  std::int32_t mouseData) {
     std::lock_guard<std::mutex> lock(mutex);
-    Record("SendMouseInput " + Text(platform::Point{dx, dy}) + " " + Hex(flags));
+    Record("SendMouseInput " + Text(platform::Point{dx, dy}) + " " + Hex(flags) +
+           (mouseData != 0 ? " " + std::to_string(mouseData) : ""));
     if (refuseInput) {
         return false;
     }
-    inputs.push_back(Input{ElapsedLocked(), cursor, dx, dy, flags});
+    inputs.push_back(Input{ElapsedLocked(), cursor, dx, dy, flags, mouseData});
     return true;
 }
 

@@ -45,6 +45,7 @@ struct Input {
     std::int32_t dx = 0;
     std::int32_t dy = 0;
     std::uint32_t flags = 0;
+    std::int32_t mouseData = 0;
 };
 
 struct HotkeyRegistration {
@@ -86,12 +87,13 @@ public:
     void RefuseInput(bool refuse);
 
     // The mouse hook: delivers one event to the installed procedure; false when none is.
-    // SendMouseEvent stamps the event with the current time and the record's flags
-    // (LLMHF_INJECTED for synthetic input); DeliverMouseEvent delivers now an event seen
-    // earlier, as a hook does behind a busy GUI thread.
+    // SendMouseEvent stamps the event with the current time, the record's flags
+    // (LLMHF_INJECTED for synthetic input) and mouseData; DeliverMouseEvent delivers now an event
+    // seen earlier, as a hook does behind a busy GUI thread.
     void RefuseHook(bool refuse);
     bool HookInstalled() const;
-    bool SendMouseEvent(std::uint32_t message, platform::Point screen, std::uint32_t flags = 0);
+    bool SendMouseEvent(std::uint32_t message, platform::Point screen, std::uint32_t flags = 0,
+                        std::uint32_t mouseData = 0);
     bool DeliverMouseEvent(std::uint32_t message, platform::Point screen, Ms seen);
     // The keyboard hook, likewise: a press (WM_KEYDOWN) or release (WM_KEYUP) of a key, or
     // WM_SYSKEYDOWN and WM_SYSKEYUP when `system` is set, with LLKHF_UP set for a release and
@@ -145,7 +147,8 @@ public:
     platform::WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
     std::vector<platform::WindowHandle> ListTopLevelWindows() override;
     bool SetCursorPos(platform::Point screen) override;
-    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags) override;
+    bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
+                        std::int32_t mouseData = 0) override;
     int GetSystemMetrics(int index) override;
     bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) override;
     bool RegisterHotKey(platform::WindowHandle window, int id, std::uint32_t mods,
@@ -176,7 +179,7 @@ private:
     // after which `*stop` holds (read under the lock); true when the target was reached.
     bool MoveTimeTo(platform::Clock::time_point target, const bool* stop = nullptr);
     bool Deliver(std::uint32_t message, platform::Point screen, platform::Clock::time_point seen,
-                 std::uint32_t flags = 0);
+                 std::uint32_t flags = 0, std::uint32_t mouseData = 0);
     bool DeliverKey(std::uint32_t message, std::uint32_t vk, platform::Clock::time_point seen,
                     std::uint32_t flags = 0);
     Ms ElapsedLocked() const;

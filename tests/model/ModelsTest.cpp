@@ -22,6 +22,13 @@ MouseAction KeyAction(std::uint32_t vk, bool down, std::int32_t delay) {
     return a;
 }
 
+MouseAction WheelAction(std::int32_t wheel, std::int32_t hwheel) {
+    MouseAction a = Action(3, 60, 70, 40, 0, true);
+    a.wheel = wheel;
+    a.hwheel = hwheel;
+    return a;
+}
+
 TEST(MouseActionToString, FormsOfEveryKind) {
     const struct {
         MouseAction action;
@@ -31,6 +38,9 @@ TEST(MouseActionToString, FormsOfEveryKind) {
         {Action(1, 7, -3, 0, 1, false), "Click RUp (7,-3) dt=0ms"},
         {Action(1, 1, 2, 3, 2, true), "Click MDown (1,2) dt=3ms"},
         {Action(1, 1, 2, 3, 7, false), "Click MUp (1,2) dt=3ms"},
+        {Action(1, 4, 5, 6, 3, true), "Click X1Down (4,5) dt=6ms"},
+        {Action(1, 4, 5, 6, 4, false), "Click X2Up (4,5) dt=6ms"},
+        {WheelAction(-60, 240), "Wheel -60,240 (60,70) dt=40ms"},
         {Action(5, 0, 0, 0, 0, true), "Click LDown (0,0) dt=0ms"},
         {Action(0, 120, 46, 16, 2, false), "Move (120,46) dt=16ms"},
         {Action(0, -2147483647 - 1, 2147483647, -5, 1, true),

@@ -27,6 +27,17 @@ std::string DocumentText(const ClickSequence& sequence) {
             actions.push_back(std::move(key));
             continue;
         }
+        if (a.type == static_cast<std::int32_t>(ActionType::Wheel)) {
+            actions.push_back({{"b", 0},
+                               {"d", a.delayMs},
+                               {"dn", a.down},
+                               {"h", a.hwheel},
+                               {"t", 3},
+                               {"w", a.wheel},
+                               {"x", a.x},
+                               {"y", a.y}});
+            continue;
+        }
         actions.push_back({{"b", a.button},
                            {"d", a.delayMs},
                            {"dn", a.down},
@@ -67,12 +78,28 @@ MouseAction Key(std::uint32_t vk, bool down, std::int32_t delay, std::uint32_t s
     return action;
 }
 
-// Key actions among the mouse actions; the point and button a key action may carry in memory
-// are not its own.
+MouseAction Wheel(std::int32_t wheel, std::int32_t hwheel, std::int32_t x = 60, std::int32_t y = 70,
+                  std::int32_t delay = 40) {
+    MouseAction action{3, x, y, delay, 0, true};
+    action.wheel = wheel;
+    action.hwheel = hwheel;
+    return action;
+}
+
+// Key and wheel actions among the mouse actions, with the X buttons; the point and button a key
+// action may carry in memory are not its own, nor the button of a wheel action.
 std::vector<MouseAction> ActionsWithKeys() {
-    std::vector<MouseAction> actions = {Key(0x41, true, 0, 0x1E), MouseAction{1, 5, 6, 7, 1, false},
+    std::vector<MouseAction> actions = {Key(0x41, true, 0, 0x1E),
+                                        MouseAction{1, 5, 6, 7, 1, false},
                                         Key(0xA5, true, 3, 0xE038),
-                                        Key(0xFFFFFFFF, false, kMax, 0xFFFFFFFF), Key(0, true, -1)};
+                                        Key(0xFFFFFFFF, false, kMax, 0xFFFFFFFF),
+                                        Wheel(120, 0),
+                                        Wheel(-60, kMin, kMax, -1, 0),
+                                        MouseAction{1, 5, 6, 7, 3, true},
+                                        MouseAction{1, 5, 6, 7, 4, false},
+                                        Wheel(0, 0),
+                                        Key(0, true, -1)};
+    actions[4].button = 2;
     actions.back().x = 12;
     actions.back().button = 2;
     return actions;
@@ -101,13 +128,13 @@ MouseAction A(std::int32_t type, std::int32_t x, std::int32_t y, std::int32_t de
 }
 
 bool SameActions(const std::vector<MouseAction>& a, const std::vector<MouseAction>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](const MouseAction& l, const MouseAction& r) {
-                                                  return l.type == r.type && l.x == r.x &&
-                                                         l.y == r.y && l.delayMs == r.delayMs &&
-                                                         l.button == r.button && l.down == r.down &&
-                                                         l.key == r.key && l.scanCode == r.scanCode;
-                                              });
+    return a.size() == b.size() &&
+           std::equal(
+               a.begin(), a.end(), b.begin(), [](const MouseAction& l, const MouseAction& r) {
+                   return l.type == r.type && l.x == r.x && l.y == r.y && l.delayMs == r.delayMs &&
+                          l.button == r.button && l.down == r.down && l.key == r.key &&
+                          l.scanCode == r.scanCode && l.wheel == r.wheel && l.hwheel == r.hwheel;
+               });
 }
 
 // What the reader makes of shapes that a whole document would read the same way: of repeated
@@ -180,6 +207,23 @@ TEST(SequenceJson, TheReaderTakesWhatAWholeDocumentWouldHold) {
          true,
          "Arg",
          {A(1, 1, 2, 3)}},
+        // A wheel action has its turn; "w" and "h" on other actions mean nothing, and a type 3
+        // without them is a move, as older files have it.
+        {R"({"actions": [{"b": 0, "d": 40, "dn": true, "h": 0, "t": 3, "w": 120, "x": 60, "y": 70}]})",
+         true,
+         "Arg",
+         {Wheel(120, 0)}},
+        {R"({"actions": [{"t": 3, "h": -240, "x": 60, "y": 70, "d": 40}]})",
+         true,
+         "Arg",
+         {Wheel(0, -240)}},
+        {R"({"actions": [{"t": 3, "x": 1, "y": 2, "d": 3}]})", true, "Arg", {A(0, 1, 2, 3)}},
+        {R"({"actions": [{"t": 1, "w": 120, "x": 1, "y": 2, "d": 3, "b": 4}]})",
+         true,
+         "Arg",
+         {A(1, 1, 2, 3, 4)}},
+        {R"({"actions": [{"t": 3, "w": "up", "x": 1, "y": 2, "d": 3}]})", false, "Arg", {}},
+        {R"({"actions": [{"t": 3, "w": null, "h": 1, "x": 1, "y": 2, "d": 3}]})", false, "Arg", {}},
         {R"({"actions": [{"x": 1e300, "y": -1e300, "d": 1.5e9, "t": 1.7}]})",
          true,
          "Arg",
