@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Version.h"
+#include "model/Models.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,14 +43,26 @@ bool SetProfile(const std::string& value, PlayRequest& request) {
     return !value.empty();
 }
 
-bool SetRepeat(const std::string& value, PlayRequest& request) {
-    int repeat = 0;
-    if (!ParseNumber(value, repeat) || repeat < PlayRequest::kMinRepeat ||
-        repeat > PlayRequest::kMaxRepeat) {
+// A whole number within [low, high], plain digits only.
+bool SetWhole(const std::string& value, int low, int high, std::optional<int>& out) {
+    int number = 0;
+    if (!ParseNumber(value, number) || number < low || number > high) {
         return false;
     }
-    request.repeat = repeat;
+    out = number;
     return true;
+}
+
+bool SetRepeat(const std::string& value, PlayRequest& request) {
+    return SetWhole(value, PlayRequest::kMinRepeat, PlayRequest::kMaxRepeat, request.repeat);
+}
+
+bool SetRepeatGap(const std::string& value, PlayRequest& request) {
+    return SetWhole(value, 0, kMaxRepeatGapMs, request.repeatGapMs);
+}
+
+bool SetJitter(const std::string& value, PlayRequest& request) {
+    return SetWhole(value, 0, kMaxJitterPercent, request.jitterPercent);
 }
 
 bool SetSpeed(const std::string& value, PlayRequest& request) {
@@ -92,6 +105,10 @@ const PlayOption kPlayOptions[] = {
      "a whole number from 1 to 9999", &SetRepeat},
     {"--speed", "X", "play X times as fast, 0.25 to 10 (default: the profile's speed)",
      "a number from 0.25 to 10", &SetSpeed},
+    {"--repeat-gap", "MS", "wait MS milliseconds between passes, 0 to 3600000",
+     "a whole number from 0 to 3600000", &SetRepeatGap},
+    {"--jitter", "PERCENT", "vary each delay by up to PERCENT % either way, 0 to 50",
+     "a whole number from 0 to 50", &SetJitter},
     {"--target-exe", "NAME", "the target's executable (default: the recorded one)",
      "an executable's name", &SetTargetExe},
     {"--target-title", "TITLE", "the target's window title (default: the recorded one)",
@@ -112,6 +129,7 @@ CommandLineResult Help() {
     const std::string name = Version::kProgramName;
     std::string text = Usage() + "  or:  " + name +
                        " --play SEQUENCE [--profile PROFILE] [--repeat N] [--speed X]\n"
+                       "          [--repeat-gap MS] [--jitter PERCENT]\n"
                        "          [--target-exe NAME] [--target-title TITLE]\n"
                        "Records mouse clicks and moves over one window and plays them back.\n"
                        "Without an option, opens the main window.\n\n"

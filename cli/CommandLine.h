@@ -35,6 +35,8 @@ struct PlayRequest {
     std::optional<double> speed{};
     std::optional<std::string> targetExe{};
     std::optional<std::string> targetTitle{};
+    std::optional<int> repeatGapMs{};
+    std::optional<int> jitterPercent{};
 };
 
 struct CommandLineResult {

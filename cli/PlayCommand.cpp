@@ -64,7 +64,9 @@ std::optional<int> PlayCommand::Prepare(const PlayRequest& request) {
     // A command always ends: the profile's loop flag is for the window.
     const ProfileSettings& settings = session.Settings();
     session.OverridePlayback(request.speed.value_or(settings.speed),
-                             request.repeat.value_or(settings.repeat));
+                             request.repeat.value_or(settings.repeat),
+                             request.repeatGapMs.value_or(settings.repeatGapMs),
+                             request.jitterPercent.value_or(settings.jitterPercent));
 
     const std::optional<RememberedTarget>& remembered = session.Sequence().target;
     if (!remembered && !request.targetExe && !request.targetTitle) {

@@ -67,6 +67,9 @@ struct HotkeySpec {
 // playback can be asked for.
 constexpr double kPlaybackSpeeds[] = {0.25, 0.5, 1, 2, 4, 10};
 constexpr std::int32_t kMaxRepeat = 9999;
+// The longest pause between passes, and the most a delay may vary, in percent either way.
+constexpr std::int32_t kMaxRepeatGapMs = 3600000;
+constexpr std::int32_t kMaxJitterPercent = 50;
 
 // The offered speed closest to `speed` by ratio; anything not above zero is the slowest.
 double NearestPlaybackSpeed(double speed);
@@ -76,6 +79,9 @@ struct ProfileSettings {
     bool recordKeys = false;
     double speed = 1.0;      // one of kPlaybackSpeeds
     std::int32_t repeat = 1; // passes with looping off, 1..kMaxRepeat
+    bool clicksOnly = false;
+    std::int32_t repeatGapMs = 0;   // 0..kMaxRepeatGapMs
+    std::int32_t jitterPercent = 0; // 0..kMaxJitterPercent
     HotkeySpec hotkeyRecord{0, 0};
     HotkeySpec hotkeyPlay{0, 0x78};
     HotkeySpec hotkeyPause{0, 0};

@@ -3,6 +3,7 @@
 #include "capture/TargetWindow.h"
 #include "session/StatusText.h"
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -79,10 +80,13 @@ Storage::LoadStatus Session::OpenForPlayback(const std::string& profileName,
     return ApplySequence(name);
 }
 
-void Session::OverridePlayback(double speed, std::int32_t repeat) {
+void Session::OverridePlayback(double speed, std::int32_t repeat, std::int32_t repeatGapMs,
+                               std::int32_t jitterPercent) {
     current.settings.loop = false;
     current.settings.speed = speed;
     current.settings.repeat = repeat;
+    current.settings.repeatGapMs = repeatGapMs;
+    current.settings.jitterPercent = jitterPercent;
 }
 
 void Session::ApplySettings(const std::string& name) {
@@ -197,8 +201,20 @@ Session::TargetLookup Session::FindRememberedTarget() {
 
 bool Session::Play() {
     return !IsRecording() && CanPlay() &&
-           player.Start(target, current.sequence,
-                        {current.settings.loop, current.settings.speed, current.settings.repeat});
+           player.Start(target, current.sequence, PlaybackOptionsOfSettings());
+}
+
+PlaybackOptions Session::PlaybackOptionsOfSettings() const {
+    const ProfileSettings& settings = current.settings;
+    PlaybackOptions options;
+    options.loop = settings.loop;
+    options.speed = settings.speed;
+    options.repeat = settings.repeat;
+    options.clicksOnly = settings.clicksOnly;
+    options.repeatGapMs = settings.repeatGapMs;
+    options.jitterPercent = settings.jitterPercent;
+    options.seed = std::random_device()();
+    return options;
 }
 
 void Session::SetOnPlaybackFinished(Player::FinishCallback onFinished) {
@@ -266,21 +282,6 @@ bool Session::SetLoop(bool loop) {
 bool Session::SetHotkey(int command, const HotkeySpec& spec) {
     current.settings.Hotkey(command) = spec;
     hotkeys.Apply(current.settings);
-    return SaveSettings();
-}
-
-bool Session::SetRecordKeys(bool recordKeys) {
-    current.settings.recordKeys = recordKeys;
-    return SaveSettings();
-}
-
-bool Session::SetSpeed(double speed) {
-    current.settings.speed = speed;
-    return SaveSettings();
-}
-
-bool Session::SetRepeat(std::int32_t repeat) {
-    current.settings.repeat = repeat;
     return SaveSettings();
 }
 

@@ -67,8 +67,10 @@ public:
     // For one playback from the command line: the profile's settings and the sequence, without
     // remembering them as the last used.
     Storage::LoadStatus OpenForPlayback(const std::string& profile, const std::string& name);
-    // For that playback only: never looping, and the speed and pass count asked for; not saved.
-    void OverridePlayback(double speed, std::int32_t repeat);
+    // For that playback only: never looping, and the speed, passes and pacing asked for; not
+    // saved.
+    void OverridePlayback(double speed, std::int32_t repeat, std::int32_t repeatGapMs,
+                          std::int32_t jitterPercent);
 
     void SetTarget(platform::WindowHandle window) { target = window; }
     // Waits for the next left click to name a target; refused while recording or playing.
@@ -130,13 +132,16 @@ public:
     void UninstallHotkeys();
 
     // These save the profile's settings, keeping a copy of a settings file that did not read
-    // first; false when that failed, and the setting then applies in memory only. The speed and
-    // the repeat count apply from the next playback on.
+    // first; false when that failed, and the setting then applies in memory only. The speed,
+    // the repeat count and the pacing apply from the next playback on.
     bool SetLoop(bool loop);
     bool SetHotkey(int command, const HotkeySpec& spec);
-    bool SetRecordKeys(bool recordKeys);
-    bool SetSpeed(double speed);
-    bool SetRepeat(std::int32_t repeat);
+    bool SetRecordKeys(bool recordKeys) { return Set(&ProfileSettings::recordKeys, recordKeys); }
+    bool SetSpeed(double speed) { return Set(&ProfileSettings::speed, speed); }
+    bool SetRepeat(std::int32_t repeat) { return Set(&ProfileSettings::repeat, repeat); }
+    bool SetClicksOnly(bool clicksOnly) { return Set(&ProfileSettings::clicksOnly, clicksOnly); }
+    bool SetRepeatGap(std::int32_t ms) { return Set(&ProfileSettings::repeatGapMs, ms); }
+    bool SetJitter(std::int32_t percent) { return Set(&ProfileSettings::jitterPercent, percent); }
 
     // What runs now: "Recording: N actions", "Playing pass P of R, action A of T" ("pass P"
     // alone while looping), "Paused" for a paused recording or playback, or nothing.
@@ -167,6 +172,11 @@ private:
     // Saves the sequence as it is now; a file that did not read is kept aside first.
     bool SaveSequence();
     bool SaveSettings();
+    template <typename Value> bool Set(Value ProfileSettings::*setting, Value value) {
+        current.settings.*setting = value;
+        return SaveSettings();
+    }
+    PlaybackOptions PlaybackOptionsOfSettings() const;
     EditHistory::Save SequenceSaver();
 
     platform::Services& os;

@@ -36,6 +36,15 @@ void AddOptionalSettings(json& root, const ProfileSettings& settings) {
     if (settings.repeat != defaults.repeat) {
         root["repeat"] = settings.repeat;
     }
+    if (settings.clicksOnly != defaults.clicksOnly) {
+        root["clicksOnly"] = settings.clicksOnly;
+    }
+    if (settings.repeatGapMs != defaults.repeatGapMs) {
+        root["repeatGap"] = settings.repeatGapMs;
+    }
+    if (settings.jitterPercent != defaults.jitterPercent) {
+        root["jitter"] = settings.jitterPercent;
+    }
 }
 
 // Hotkeys the file does not name keep the caller's values.
@@ -53,30 +62,50 @@ bool LoadHotkeys(const json& root, ProfileSettings& settings) {
     return true;
 }
 
+// A whole number setting: its default when missing, clamped into [low, high] as a double,
+// since a huge number fits no integer type. False for a value that is not a number.
+bool ReadWhole(const json& root, const char* key, std::int32_t fallback, std::int32_t low,
+               std::int32_t high, std::int32_t& out) {
+    const auto value = root.find(key);
+    if (value == root.end()) {
+        out = fallback;
+        return true;
+    }
+    if (!value->is_number()) {
+        return false;
+    }
+    out = static_cast<std::int32_t>(std::clamp(
+        std::trunc(value->get<double>()), static_cast<double>(low), static_cast<double>(high)));
+    return true;
+}
+
+bool ReadFlag(const json& root, const char* key, bool fallback, bool& out) {
+    const auto value = root.find(key);
+    if (value != root.end() && !value->is_boolean()) {
+        return false;
+    }
+    out = value != root.end() ? value->get<bool>() : fallback;
+    return true;
+}
+
 // A missing setting is its default. A value of the wrong type fails the load; a number outside
 // what the window offers is taken as the nearest offered value, so that a file edited by hand
 // still plays.
 bool LoadOptionalSettings(const json& root, ProfileSettings& settings) {
     const ProfileSettings defaults;
-    const auto recordKeys = root.find("recordKeys");
     const auto speed = root.find("speed");
-    const auto repeat = root.find("repeat");
-    if ((recordKeys != root.end() && !recordKeys->is_boolean()) ||
-        (speed != root.end() && !speed->is_number()) ||
-        (repeat != root.end() && !repeat->is_number())) {
+    if (speed != root.end() && !speed->is_number()) {
         return false;
     }
-    settings.recordKeys = recordKeys != root.end() ? recordKeys->get<bool>() : defaults.recordKeys;
     settings.speed =
         speed != root.end() ? NearestPlaybackSpeed(speed->get<double>()) : defaults.speed;
-    if (repeat == root.end()) {
-        settings.repeat = defaults.repeat;
-    } else {
-        // Clamped as a double: a huge number fits no integer type.
-        settings.repeat = static_cast<std::int32_t>(
-            std::clamp(std::trunc(repeat->get<double>()), 1.0, static_cast<double>(kMaxRepeat)));
-    }
-    return true;
+    return ReadFlag(root, "recordKeys", defaults.recordKeys, settings.recordKeys) &&
+           ReadFlag(root, "clicksOnly", defaults.clicksOnly, settings.clicksOnly) &&
+           ReadWhole(root, "repeat", defaults.repeat, 1, kMaxRepeat, settings.repeat) &&
+           ReadWhole(root, "repeatGap", defaults.repeatGapMs, 0, kMaxRepeatGapMs,
+                     settings.repeatGapMs) &&
+           ReadWhole(root, "jitter", defaults.jitterPercent, 0, kMaxJitterPercent,
+                     settings.jitterPercent);
 }
 
 } // namespace

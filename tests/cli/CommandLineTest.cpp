@@ -34,6 +34,8 @@ TEST(CommandLine, HelpListsEveryOption) {
              "\n  --profile PROFILE       ",
              "\n  --repeat N              ",
              "\n  --speed X               ",
+             "\n  --repeat-gap MS         ",
+             "\n  --jitter PERCENT        ",
              "\n  --target-exe NAME       ",
              "\n  --target-title TITLE    ",
              "\nExit status: 0 ",
@@ -68,6 +70,9 @@ TEST(CommandLine, PlayTakesItsOptionsWithTheirValues) {
          {"S", "", {}, {}, "notepad.exe", ""}},
         {{"--target-title", "Caf\xC3\xA9 -- x", "--play", "\xE6\x97\xA5"},
          {"\xE6\x97\xA5", "", {}, {}, {}, "Caf\xC3\xA9 -- x"}},
+        {{"--play", "S", "--repeat-gap", "3600000", "--jitter", "0"},
+         {"S", "", {}, {}, {}, {}, 3600000, 0}},
+        {{"--jitter", "50", "--play", "S", "--repeat-gap", "0"}, {"S", "", {}, {}, {}, {}, 0, 50}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args[1]);
@@ -82,6 +87,8 @@ TEST(CommandLine, PlayTakesItsOptionsWithTheirValues) {
         EXPECT_EQ(result.play->speed, c.request.speed);
         EXPECT_EQ(result.play->targetExe, c.request.targetExe);
         EXPECT_EQ(result.play->targetTitle, c.request.targetTitle);
+        EXPECT_EQ(result.play->repeatGapMs, c.request.repeatGapMs);
+        EXPECT_EQ(result.play->jitterPercent, c.request.jitterPercent);
     }
 }
 
@@ -110,6 +117,11 @@ TEST(CommandLine, AWrongPlayIsAUsageErrorNamingTheProblem) {
         {{"--play", "S", "--speed", "inf"}, "not 'inf'"},
         {{"--play", "S", "--speed", "nan"}, "not 'nan'"},
         {{"--play", "S", "--speed", "1,5"}, "not '1,5'"},
+        {{"--play", "S", "--repeat-gap", "3600001"},
+         "needs a whole number from 0 to 3600000, not '3600001'"},
+        {{"--play", "S", "--repeat-gap", "-1"}, "not '-1'"},
+        {{"--play", "S", "--jitter", "51"}, "needs a whole number from 0 to 50, not '51'"},
+        {{"--play", "S", "--jitter", "5%"}, "not '5%'"},
         {{"--play", "S", "--target-exe", ""}, "needs an executable's name, not ''"},
         {{"--play", "S", "--loop"}, "unknown option '--loop'"},
         {{"--play", "S", "extra"}, "unknown option 'extra'"},

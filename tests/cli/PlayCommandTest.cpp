@@ -103,6 +103,37 @@ TEST_F(PlayCommandTest, PlaysTheRepeatedPassesIntoTheRememberedWindowAndExitsZer
     EXPECT_TRUE(os.HotKeys().empty());
 }
 
+// The pause between passes comes from the profile unless the command line names one; the
+// variation of delays likewise.
+TEST_F(PlayCommandTest, PacesThePassesAsTheProfileOrTheCommandLineAsks) {
+    ProfileSettings settings;
+    settings.repeatGapMs = 500;
+    settings.repeat = 2;
+    ASSERT_TRUE(Storage::SaveProfileSettings("Default", settings));
+    const struct {
+        std::optional<int> gap;
+        std::optional<int> jitter;
+        int minElapsed;
+        int maxElapsed;
+    } cases[] = {
+        {{}, {}, 540, 540},
+        {100, {}, 140, 140},
+        {0, 50, 20, 60},
+    };
+    for (const auto& c : cases) {
+        os.ClearJournal();
+        exitCode.reset();
+        const fake::Ms start = os.Elapsed();
+        PlayRequest request{"Sequence 1"};
+        request.repeatGapMs = c.gap;
+        request.jitterPercent = c.jitter;
+        EXPECT_EQ(Run(request), 0);
+        const auto took = (os.Elapsed() - start).count();
+        EXPECT_GE(took, c.minElapsed);
+        EXPECT_LE(took, c.maxElapsed);
+    }
+}
+
 TEST_F(PlayCommandTest, TheCommandLineNamesAnotherTargetMemberByMember) {
     ASSERT_TRUE(Storage::SaveSequence("Default", {"Unbound", Clicks()}));
     const struct {

@@ -5,6 +5,9 @@
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <tuple>
 
 #include <array>
 #include <utility>
@@ -205,6 +208,64 @@ TEST_F(StorageTest, PlaybackSettingsOutsideTheOfferedValuesLoadAsTheNearestOnes)
         EXPECT_EQ(settings.speed, c.speed) << c.file;
         EXPECT_EQ(settings.repeat, c.repeat) << c.file;
         EXPECT_EQ(settings.loop, !c.loaded) << c.file;
+    }
+}
+
+TEST_F(StorageTest, PacingSettingsAreWrittenOnlyWhenUsed) {
+    const struct {
+        bool clicksOnly;
+        std::int32_t gap;
+        std::int32_t jitter;
+        nlohmann::json added;
+    } cases[] = {
+        {false, 0, 0, nlohmann::json::object()},
+        {true, 0, 0, {{"clicksOnly", true}}},
+        {false, 3600000, 0, {{"repeatGap", 3600000}}},
+        {false, 0, 50, {{"jitter", 50}}},
+        {true, 250, 10, {{"clicksOnly", true}, {"jitter", 10}, {"repeatGap", 250}}},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json expected = nlohmann::json::parse(defaultSettingsFile);
+        expected.update(c.added);
+        ProfileSettings saved;
+        saved.clicksOnly = c.clicksOnly;
+        saved.repeatGapMs = c.gap;
+        saved.jitterPercent = c.jitter;
+        ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
+        EXPECT_EQ(nlohmann::json::parse(ReadBytes(SettingsFile("Work"))), expected);
+        ProfileSettings loaded = CallerSettings();
+        ASSERT_TRUE(Storage::LoadProfileSettings("Work", loaded));
+        EXPECT_EQ(std::tie(loaded.clicksOnly, loaded.repeatGapMs, loaded.jitterPercent),
+                  std::tie(c.clicksOnly, c.gap, c.jitter));
+    }
+}
+
+TEST_F(StorageTest, PacingSettingsOutsideTheirRangeLoadAsTheNearestAndOtherTypesFail) {
+    const struct {
+        const char* file;
+        bool loaded;
+        bool clicksOnly;
+        std::int32_t gap;
+        std::int32_t jitter;
+    } cases[] = {
+        {R"({})", true, false, 0, 0},
+        {R"({"clicksOnly": true, "repeatGap": 1500.7, "jitter": 12})", true, true, 1500, 12},
+        {R"({"repeatGap": -1, "jitter": -3})", true, false, 0, 0},
+        {R"({"repeatGap": 1e300, "jitter": 51})", true, false, 3600000, 50},
+        {R"({"clicksOnly": "yes"})", false, true, 7, 9},
+        {R"({"repeatGap": "1s"})", false, true, 7, 9},
+        {R"({"jitter": null})", false, true, 7, 9},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(SettingsFile("Work"), c.file);
+        ProfileSettings settings = CallerSettings();
+        settings.clicksOnly = true;
+        settings.repeatGapMs = 7;
+        settings.jitterPercent = 9;
+        EXPECT_EQ(Storage::LoadProfileSettings("Work", settings), c.loaded) << c.file;
+        EXPECT_EQ(std::tie(settings.clicksOnly, settings.repeatGapMs, settings.jitterPercent),
+                  std::tie(c.clicksOnly, c.gap, c.jitter))
+            << c.file;
     }
 }
 

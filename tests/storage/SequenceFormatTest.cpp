@@ -320,11 +320,12 @@ TEST(SequenceJson, WhatTheWriterWritesReadsBack) {
     EXPECT_TRUE(SameActions(loaded.actions, remembering.actions));
 }
 
-TEST(SequenceJson, KeyActionsReadBackWithTheirKeyAndWithoutAPoint) {
+TEST(SequenceJson, KeyAndWheelActionsReadBackWithoutWhatIsNotTheirs) {
     std::istringstream in(StreamedText({"Keys", ActionsWithKeys()}));
     ClickSequence loaded;
     ASSERT_TRUE(Storage::ReadSequenceJson(in, "Arg", loaded));
     std::vector<MouseAction> expected = ActionsWithKeys();
+    expected[4].button = 0;
     expected.back().x = 0;
     expected.back().button = 0;
     EXPECT_TRUE(SameActions(loaded.actions, expected));
