@@ -3,6 +3,8 @@
 #include "app/KeyNames.h"
 #include "app/MainFrame.h"
 
+#include <cmath>
+
 namespace {
 
 struct ColumnSpec {
@@ -12,12 +14,27 @@ struct ColumnSpec {
 };
 
 constexpr ColumnSpec kColumns[] = {
-    {"#", 40, wxALIGN_CENTER}, {"Action", 60, wxALIGN_LEFT},  {"X", 50, wxALIGN_CENTER},
+    {"#", 40, wxALIGN_CENTER}, {"Action", 90, wxALIGN_LEFT},  {"X", 50, wxALIGN_CENTER},
     {"Y", 50, wxALIGN_CENTER}, {"Delay", 60, wxALIGN_CENTER},
 };
 
 bool IsKey(const MouseAction& action) {
     return action.type == static_cast<std::int32_t>(ActionType::Key);
+}
+
+// A wheel's turn in notches, with its direction: "Wheel ↑ 1", "Wheel → 0.5".
+wxString WheelText(const MouseAction& action) {
+    wxString text = "Wheel";
+    const auto add = [&text](std::int32_t delta, const char* positive, const char* negative) {
+        if (delta != 0) {
+            const double notches = std::abs(static_cast<double>(delta)) / kWheelNotch;
+            text += wxString::FromUTF8(delta > 0 ? positive : negative) +
+                    wxString::FromCDouble(std::round(notches * 100) / 100);
+        }
+    };
+    add(action.wheel, u8" \u2191 ", u8" \u2193 ");
+    add(action.hwheel, u8" \u2192 ", u8" \u2190 ");
+    return text;
 }
 
 wxString ActionName(const MouseAction& action) {
@@ -27,7 +44,16 @@ wxString ActionName(const MouseAction& action) {
     if (IsKey(action)) {
         return action.down ? "Key Down" : "Key Up";
     }
-    return action.down ? "Down" : "Up";
+    if (action.type == static_cast<std::int32_t>(ActionType::Wheel)) {
+        return WheelText(action);
+    }
+    // The side buttons are named; the others are as they always were.
+    const wxString state = action.down ? "Down" : "Up";
+    if (action.button == static_cast<std::int32_t>(MouseButton::X1) ||
+        action.button == static_cast<std::int32_t>(MouseButton::X2)) {
+        return wxString::Format("X%d ", action.button - 2) + state;
+    }
+    return state;
 }
 
 } // namespace

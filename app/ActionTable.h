@@ -13,13 +13,15 @@
 
 enum ActionColumn : unsigned { COLUMN_INDEX, COLUMN_ACTION, COLUMN_X, COLUMN_Y, COLUMN_DELAY };
 
-// The commands of the table's context menu, on its selected rows.
+// The commands of the table's context menu, on its selected rows, and then on the whole
+// sequence.
 enum RowCommandId : int {
     EDIT_DELETE = 3000,
     EDIT_DUPLICATE,
     EDIT_INSERT_WAIT,
     EDIT_MOVE_UP,
     EDIT_MOVE_DOWN,
+    EDIT_THIN_MOVES,
 };
 
 class ActionTableModel : public wxDataViewVirtualListModel {

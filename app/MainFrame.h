@@ -87,6 +87,8 @@ private:
     // Whether the key was one of the editing keys, and handled.
     bool OnEditKey(const wxKeyEvent& event);
     void OnRowCommand(wxCommandEvent& event);
+    // Asks for the interval, then thins the moves of the whole sequence.
+    void ThinMovesAsked();
     void OnTableContextMenu(wxDataViewEvent& event);
     void OnCellActivated(wxDataViewEvent& event);
     void EditSelectedRows(int command);
@@ -107,6 +109,9 @@ private:
     void OnRecordKeys(wxCommandEvent& event);
     void OnSpeed(wxCommandEvent& event);
     void OnRepeat(wxSpinEvent& event);
+    void OnClicksOnly(wxCommandEvent& event);
+    void OnRepeatGap(wxSpinEvent& event);
+    void OnJitter(wxSpinEvent& event);
     void UpdatePlaybackControls();
     // Shows what runs now, and polls for it while anything does.
     void ShowStatus();
@@ -186,6 +191,9 @@ private:
     wxCheckBox* recordKeysBox = nullptr;
     wxChoice* speedChoice = nullptr;
     wxSpinCtrl* repeatSpin = nullptr;
+    wxCheckBox* clicksOnlyBox = nullptr;
+    wxSpinCtrl* repeatGapSpin = nullptr;
+    wxSpinCtrl* jitterSpin = nullptr;
     wxStaticText* statusLabel = nullptr;
     wxTimer statusTimer;
 

@@ -19,6 +19,20 @@ wxString SpeedLabel(double speed) {
     return wxString::FromCDouble(speed) + wxString::FromUTF8(u8"\u00D7");
 }
 
+// A control between its label and its unit, which wrap together.
+wxSizer* LabelledField(wxWindow* parent, const wxString& label, wxWindow* control,
+                       const wxString& unit = {}) {
+    const int gap = parent->FromDIP(3);
+    auto* pair = new wxBoxSizer(wxHORIZONTAL);
+    pair->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    pair->Add(control, 0, wxALIGN_CENTER_VERTICAL, 0);
+    if (!unit.empty()) {
+        pair->Add(new wxStaticText(parent, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
+                  gap);
+    }
+    return pair;
+}
+
 } // namespace
 
 void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
@@ -28,25 +42,39 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     auto* row = new wxWrapSizer(wxHORIZONTAL);
     recordKeysBox = new wxCheckBox(parent, wxID_ANY, "Record keys");
     row->Add(recordKeysBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
-    // A label and its control wrap together.
-    auto* speedPair = new wxBoxSizer(wxHORIZONTAL);
-    speedPair->Add(new wxStaticText(parent, wxID_ANY, "Speed"), 0,
-                   wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(3));
     speedChoice = new wxChoice(parent, wxID_ANY);
     for (double speed : kPlaybackSpeeds) {
         speedChoice->Append(SpeedLabel(speed));
     }
-    speedPair->Add(speedChoice, 0, wxALIGN_CENTER_VERTICAL, 0);
-    row->Add(speedPair, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    row->Add(LabelledField(parent, "Speed", speedChoice), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+             dip(8));
 
-    auto* repeatPair = new wxBoxSizer(wxHORIZONTAL);
-    repeatPair->Add(new wxStaticText(parent, wxID_ANY, "Repeat"), 0,
-                    wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(3));
     repeatSpin = new wxSpinCtrl(parent, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 1, kMaxRepeat, 1);
-    repeatPair->Add(repeatSpin, 0, wxALIGN_CENTER_VERTICAL, 0);
-    row->Add(repeatPair, 0, wxALIGN_CENTER_VERTICAL, 0);
+    row->Add(LabelledField(parent, "Repeat", repeatSpin), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+             dip(8));
     column->Add(row, 0, wxLEFT | wxRIGHT | wxEXPAND, dip(5));
+
+    // How a playback is paced: its own line, so that the line above keeps its look.
+    auto* pacing = new wxWrapSizer(wxHORIZONTAL);
+    clicksOnlyBox = new wxCheckBox(parent, wxID_ANY, "Clicks only");
+    clicksOnlyBox->SetToolTip("Leave out the moves: the pointer jumps to each click and wheel "
+                              "turn, on its recorded time.");
+    pacing->Add(clicksOnlyBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    repeatGapSpin = new wxSpinCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
+                                   wxSP_ARROW_KEYS, 0, kMaxRepeatGapMs, 0);
+    repeatGapSpin->SetToolTip("How long to wait after each pass before the next one starts.");
+    pacing->Add(LabelledField(parent, "Pause between repeats", repeatGapSpin, "ms"), 0,
+                wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    jitterSpin = new wxSpinCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
+                                wxSP_ARROW_KEYS, 0, kMaxJitterPercent, 0);
+    jitterSpin->SetToolTip("Make each delay up to this much shorter or longer, at random, so that "
+                           "no two passes keep the same rhythm. The file keeps the recorded "
+                           "delays.");
+    pacing->Add(
+        LabelledField(parent, wxString::FromUTF8(u8"Vary delays by \u00B1"), jitterSpin, "%"), 0,
+        wxALIGN_CENTER_VERTICAL, 0);
+    column->Add(pacing, 0, wxLEFT | wxRIGHT | wxEXPAND, dip(5));
 
     // Its text changes several times a second: a fixed size spares the layout.
     statusLabel = new wxStaticText(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
@@ -57,6 +85,9 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     recordKeysBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnRecordKeys));
     speedChoice->Bind(wxEVT_CHOICE, Guarded(&MainFrame::OnSpeed));
     repeatSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnRepeat));
+    clicksOnlyBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnClicksOnly));
+    repeatGapSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnRepeatGap));
+    jitterSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnJitter));
     // A timer with an owner sends its ticks to the owner, not to itself.
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { ShowStatus(); }, statusTimer.GetId());
@@ -77,6 +108,18 @@ void MainFrame::OnRepeat(wxSpinEvent&) {
     TellSettingsSave(session.SetRepeat(repeatSpin->GetValue()));
 }
 
+void MainFrame::OnClicksOnly(wxCommandEvent&) {
+    TellSettingsSave(session.SetClicksOnly(clicksOnlyBox->GetValue()));
+}
+
+void MainFrame::OnRepeatGap(wxSpinEvent&) {
+    TellSettingsSave(session.SetRepeatGap(repeatGapSpin->GetValue()));
+}
+
+void MainFrame::OnJitter(wxSpinEvent&) {
+    TellSettingsSave(session.SetJitter(jitterSpin->GetValue()));
+}
+
 void MainFrame::UpdatePlaybackControls() {
     const ProfileSettings& settings = session.Settings();
     recordKeysBox->SetValue(settings.recordKeys);
@@ -84,6 +127,9 @@ void MainFrame::UpdatePlaybackControls() {
                                  NearestPlaybackSpeed(settings.speed));
     speedChoice->SetSelection(static_cast<int>(speed - std::begin(kPlaybackSpeeds)));
     repeatSpin->SetValue(settings.repeat);
+    clicksOnlyBox->SetValue(settings.clicksOnly);
+    repeatGapSpin->SetValue(settings.repeatGapMs);
+    jitterSpin->SetValue(settings.jitterPercent);
 }
 
 void MainFrame::ShowStatus() {

@@ -66,7 +66,7 @@ bool Within(const wxObject* object, const wxWindow& ancestor) {
 void MainFrame::BindTableEditing() {
     actionTable->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &MainFrame::OnCellActivated, this);
     actionTable->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &MainFrame::OnTableContextMenu, this);
-    Bind(wxEVT_MENU, &MainFrame::OnRowCommand, this, EDIT_DELETE, EDIT_MOVE_DOWN);
+    Bind(wxEVT_MENU, &MainFrame::OnRowCommand, this, EDIT_DELETE, EDIT_THIN_MOVES);
 }
 
 bool MainFrame::OnEditKey(const wxKeyEvent& event) {
@@ -85,7 +85,30 @@ bool MainFrame::OnEditKey(const wxKeyEvent& event) {
 }
 
 void MainFrame::OnRowCommand(wxCommandEvent& event) {
-    EditSelectedRows(event.GetId());
+    if (event.GetId() == EDIT_THIN_MOVES) {
+        ThinMovesAsked();
+    } else {
+        EditSelectedRows(event.GetId());
+    }
+}
+
+void MainFrame::ThinMovesAsked() {
+    if (!EditingAllowed()) {
+        return;
+    }
+    const std::optional<std::int32_t> interval = AskFieldValue(
+        ActionField::Delay, "Keep at most one move every how many milliseconds?", "50");
+    if (!interval) {
+        return;
+    }
+    std::optional<SequenceEdit> edit = ThinMoves(session.Sequence().actions, *interval);
+    if (!edit) {
+        dialogs.ShowMessage("No move is closer than that to the one kept before it: nothing to "
+                            "thin out.",
+                            "Thin moves");
+        return;
+    }
+    CommitEdit(std::move(edit));
 }
 
 void MainFrame::OnTableContextMenu(wxDataViewEvent& event) {
@@ -99,6 +122,9 @@ void MainFrame::OnTableContextMenu(wxDataViewEvent& event) {
     for (const RowCommand& command : kRowCommands) {
         menu.Append(command.id, command.label)->Enable(any);
     }
+    menu.AppendSeparator();
+    menu.Append(EDIT_THIN_MOVES, wxString::FromUTF8(u8"Thin moves\u2026"))
+        ->Enable(!session.Sequence().actions.empty());
     actionTable->PopupMenu(&menu);
 }
 

@@ -241,6 +241,64 @@ std::optional<SequenceEdit> InsertWaitBefore(const std::vector<MouseAction>& act
     return SequenceEdit{ActionChange{{}, {{row, wait}}}, {row}};
 }
 
+namespace {
+
+bool IsMove(const MouseAction& action) {
+    return action.type == static_cast<std::int32_t>(ActionType::Move);
+}
+
+// Which Moves are the last before the next mouse row that is not a Move, or before the end.
+std::vector<bool> LastMovesBeforeOthers(const std::vector<MouseAction>& actions) {
+    std::vector<bool> last(actions.size(), false);
+    bool awaited = true;
+    for (std::size_t i = actions.size(); i-- > 0;) {
+        if (IsMove(actions[i])) {
+            last[i] = awaited;
+            awaited = false;
+        } else if (!IsKeyAction(actions[i])) {
+            awaited = true;
+        }
+    }
+    return last;
+}
+
+} // namespace
+
+std::optional<SequenceEdit> ThinMoves(const std::vector<MouseAction>& actions,
+                                      std::int32_t intervalMs) {
+    const std::vector<bool> mustKeep = LastMovesBeforeOthers(actions);
+    ActionChange change;
+    std::int64_t now = 0;
+    std::optional<std::int64_t> lastKept;
+    std::int64_t owed = 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const MouseAction& action = actions[i];
+        now += action.delayMs;
+        if (IsMove(action) && !mustKeep[i] && lastKept && now - *lastKept < intervalMs) {
+            change.removed.push_back({i, action});
+            owed += action.delayMs;
+            continue;
+        }
+        if (IsMove(action)) {
+            lastKept = now;
+        }
+        if (owed != 0) {
+            MouseAction later = action;
+            later.delayMs = static_cast<std::int32_t>(std::min<std::int64_t>(
+                owed + action.delayMs, std::numeric_limits<std::int32_t>::max()));
+            change.removed.push_back({i, action});
+            change.inserted.push_back({kept, later});
+            owed = 0;
+        }
+        ++kept;
+    }
+    if (change.removed.empty()) {
+        return std::nullopt;
+    }
+    return SequenceEdit{std::move(change), {}};
+}
+
 std::optional<SequenceEdit> MoveRowsUp(const std::vector<MouseAction>& actions, RowSet rows) {
     rows = Normalised(std::move(rows), actions.size());
     if (rows.empty() || rows.front() == 0) {

@@ -71,3 +71,9 @@ std::optional<SequenceEdit> InsertWaitBefore(const std::vector<MouseAction>& act
 // start (end) the sequence.
 std::optional<SequenceEdit> MoveRowsUp(const std::vector<MouseAction>& actions, RowSet rows);
 std::optional<SequenceEdit> MoveRowsDown(const std::vector<MouseAction>& actions, RowSet rows);
+// Keeps at most one Move per `intervalMs` of the sequence's time, and always the last Move before
+// each press, release and wheel turn, and at the end, so that every one of them starts where it
+// did. A dropped Move's delay passes to the row after it: every other row keeps its time. Nothing
+// when no Move goes.
+std::optional<SequenceEdit> ThinMoves(const std::vector<MouseAction>& actions,
+                                      std::int32_t intervalMs);

@@ -15,6 +15,13 @@ MouseAction Action(ActionType type, int x, int y, int delayMs, MouseButton butto
     return action;
 }
 
+MouseAction Wheel(int wheel, int hwheel) {
+    MouseAction action = Action(ActionType::Wheel, 60, 70, 40, MouseButton::Left, true);
+    action.wheel = wheel;
+    action.hwheel = hwheel;
+    return action;
+}
+
 class ActionTableTest : public MainFrameTest {
 protected:
     void StoreFirstSequence(std::vector<MouseAction> actions) {
@@ -32,7 +39,7 @@ TEST_F(ActionTableTest, HeaderHasTheFiveColumns) {
         int width;
         wxAlignment alignment;
     } columns[] = {{"#", 40, wxALIGN_CENTER},
-                   {"Action", 60, wxALIGN_LEFT},
+                   {"Action", 90, wxALIGN_LEFT},
                    {"X", 50, wxALIGN_CENTER},
                    {"Y", 50, wxALIGN_CENTER},
                    {"Delay", 60, wxALIGN_CENTER}};
@@ -49,7 +56,7 @@ TEST_F(ActionTableTest, HeaderHasTheFiveColumns) {
         EXPECT_EQ(column->GetRenderer()->GetMode(), wxDATAVIEW_CELL_INERT);
     }
     EXPECT_EQ(table.GetColumn(0)->GetWidth(), 40);
-    EXPECT_EQ(table.GetColumn(1)->GetWidth(), 60);
+    EXPECT_EQ(table.GetColumn(1)->GetWidth(), 90);
 }
 
 TEST_F(ActionTableTest, RowsShowEachActionsCells) {
@@ -58,6 +65,12 @@ TEST_F(ActionTableTest, RowsShowEachActionsCells) {
         Action(ActionType::Click, 120, 45, 1500, MouseButton::Right, true),
         Action(ActionType::Click, 7, -3, 0, MouseButton::Middle, false),
         Action(ActionType::Click, 1, 2, -5, static_cast<MouseButton>(7), true),
+        Action(ActionType::Click, 3, 4, 5, MouseButton::X1, true),
+        Action(ActionType::Click, 3, 4, 5, MouseButton::X2, false),
+        Wheel(120, 0),
+        Wheel(-60, 0),
+        Wheel(0, 240),
+        Wheel(15, -360),
     });
     Open();
     const std::vector<std::vector<std::string>> rows = {
@@ -65,6 +78,12 @@ TEST_F(ActionTableTest, RowsShowEachActionsCells) {
         {"1", "Down", "120", "45", "1500"},
         {"2", "Up", "7", "-3", "0"},
         {"3", "Down", "1", "2", "-5"},
+        {"4", "X1 Down", "3", "4", "5"},
+        {"5", "X2 Up", "3", "4", "5"},
+        {"6", "Wheel \u2191 1", "60", "70", "40"},
+        {"7", "Wheel \u2193 0.5", "60", "70", "40"},
+        {"8", "Wheel \u2192 2", "60", "70", "40"},
+        {"9", "Wheel \u2191 0.13 \u2190 3", "60", "70", "40"},
     };
     EXPECT_EQ(TableRows(probe->Table()), rows);
     // Showing the sequence again gives the same rows, not twice as many.

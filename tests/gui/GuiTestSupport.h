@@ -104,6 +104,9 @@ struct MainFrameProbe {
     wxCheckBox& RecordKeysBox() const { return *frame.recordKeysBox; }
     wxChoice& SpeedChoice() const { return *frame.speedChoice; }
     wxSpinCtrl& RepeatSpin() const { return *frame.repeatSpin; }
+    wxCheckBox& ClicksOnlyBox() const { return *frame.clicksOnlyBox; }
+    wxSpinCtrl& RepeatGapSpin() const { return *frame.repeatGapSpin; }
+    wxSpinCtrl& JitterSpin() const { return *frame.jitterSpin; }
     wxStaticText& Status() const { return *frame.statusLabel; }
     bool StatusPolled() const { return frame.statusTimer.IsRunning(); }
 };

@@ -95,6 +95,35 @@ TEST_F(PlaybackRowTest, EachChangeIsSavedAtOnceAndTheDefaultsGiveTheDefaultFileB
     EXPECT_EQ(SettingsFile(), kDefaultProfileJson);
 }
 
+// Clicks only leaves the recorded move out of the playback; the pacing is saved with the
+// profile and its defaults give the default file back.
+TEST_F(PlaybackRowTest, PacingIsSavedAndClicksOnlyPlaysNoMoves) {
+    Open();
+    EXPECT_EQ(probe->RepeatGapSpin().GetMax(), 3600000);
+    EXPECT_EQ(probe->JitterSpin().GetMax(), 50);
+    PickTarget();
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    Tick(probe->ClicksOnlyBox());
+    Enter(probe->RepeatGapSpin(), 250);
+    Enter(probe->JitterSpin(), 20);
+    ProfileSettings saved;
+    ASSERT_TRUE(Storage::LoadProfileSettings("Default", saved));
+    EXPECT_EQ(std::tie(saved.clicksOnly, saved.repeatGapMs, saved.jitterPercent),
+              std::make_tuple(true, 250, 20));
+
+    os.ClearJournal();
+    ClickCommand(CMD_PLAY);
+    AwaitStatus("");
+    EXPECT_EQ(os.Calls({"SendMouseInput"}),
+              (std::vector<std::string>{"SendMouseInput 0,0 0x2", "SendMouseInput 0,0 0x4"}));
+
+    Tick(probe->ClicksOnlyBox());
+    Enter(probe->RepeatGapSpin(), 0);
+    Enter(probe->JitterSpin(), 0);
+    EXPECT_EQ(SettingsFile(), kDefaultProfileJson);
+}
+
 TEST_F(PlaybackRowTest, TheRowFollowsTheCurrentProfileAndTheNextStart) {
     Open();
     Select(probe->SpeedChoice(), u8"10\u00D7");

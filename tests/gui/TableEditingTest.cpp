@@ -98,6 +98,28 @@ protected:
     }
 };
 
+// Thinning works on the whole sequence, whatever is selected, and Ctrl+Z takes it back.
+TEST_F(TableEditingTest, ThinMovesAsksForTheIntervalAndCanBeUndone) {
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    const std::vector<MouseAction> original = {MoveAction(1, 1, 0), MoveAction(2, 2, 10),
+                                               MoveAction(3, 3, 10),
+                                               ClickAction(3, 3, 10, 0, true)};
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Sequence 1", original}));
+    Open();
+    dialogs.Answer("50");
+    Choose(EDIT_THIN_MOVES);
+    ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0].initialText, "50");
+    EXPECT_EQ(Stored(), (std::vector<MouseAction>{MoveAction(1, 1, 0), MoveAction(3, 3, 20),
+                                                  ClickAction(3, 3, 10, 0, true)}));
+    dialogs.Answer("50");
+    Choose(EDIT_THIN_MOVES);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Thin moves");
+    Undo();
+    EXPECT_EQ(Stored(), original);
+}
+
 TEST_F(TableEditingTest, DeleteChangeDelayUndoAndRedoSaveEachStep) {
     OpenFourRows();
     const std::vector<MouseAction> original = Stored();

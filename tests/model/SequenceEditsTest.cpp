@@ -122,6 +122,42 @@ TEST(SequenceEdits, EachEditAndItsInverse) {
     }
 }
 
+// Moves every 10 ms thinned to one per 30 ms: the last Move before a press, a release, a wheel
+// turn and the end stays, keys do not count as mouse rows, and every kept row keeps its time.
+TEST(SequenceEdits, ThinningKeepsOneMovePerIntervalAndTheMovesThatLeadSomewhere) {
+    const std::vector<MouseAction> before = {Move(1, 0, 10),
+                                             Move(2, 0, 10),
+                                             Move(3, 0, 10),
+                                             Move(4, 0, 10),
+                                             Move(5, 0, 10),
+                                             Click(5, 0, 10, true),
+                                             Move(6, 0, 10),
+                                             Move(7, 0, 10),
+                                             KeyAction(65, true, 10),
+                                             Click(7, 0, 10, false),
+                                             Move(8, 0, 10),
+                                             Move(9, 0, 10),
+                                             WheelAction(9, 0, 10, 120, 0),
+                                             Move(10, 0, 10),
+                                             Move(11, 0, 10),
+                                             Move(12, 0, 10),
+                                             KeyAction(65, false, 10)};
+    const std::optional<SequenceEdit> edit = ThinMoves(before, 30);
+    ASSERT_TRUE(edit);
+    std::vector<MouseAction> actions = before;
+    ApplyChange(actions, edit->change);
+    EXPECT_EQ(actions, (std::vector<MouseAction>{
+                           Move(1, 0, 10), Move(4, 0, 30), Move(5, 0, 10), Click(5, 0, 10, true),
+                           Move(7, 0, 20), KeyAction(65, true, 10), Click(7, 0, 10, false),
+                           Move(8, 0, 10), Move(9, 0, 10), WheelAction(9, 0, 10, 120, 0),
+                           Move(11, 0, 20), Move(12, 0, 10), KeyAction(65, false, 10)}));
+    ApplyChange(actions, edit->change.Inverse());
+    EXPECT_EQ(actions, before);
+
+    EXPECT_FALSE(ThinMoves(before, 10));
+    EXPECT_FALSE(ThinMoves({Click(1, 1, 5, true), Click(1, 1, 5, false)}, 1000));
+}
+
 TEST(SequenceEdits, CopiedRowsKeepEveryField) {
     const std::vector<MouseAction> before = FiveRows();
     std::vector<MouseAction> actions = before;
