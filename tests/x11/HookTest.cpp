@@ -115,6 +115,44 @@ TEST_F(MouseHook, WheelAndExtraButtonsKeepTheirWindowsMeaning) {
     }
 }
 
+// What the seam plays comes back as the same messages: whole notches, with a finer turn carried
+// until it makes one, and the side buttons by their XBUTTON number.
+TEST_F(MouseHook, PlayedWheelTurnsAndSideButtonsComeBackAsTheirMessages) {
+    const std::uint32_t up = 120u << 16;
+    const std::uint32_t down = 0xFF88u << 16;
+    struct Case {
+        std::uint32_t flags;
+        std::int32_t mouseData;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> messages;
+    };
+    const Case cases[] = {
+        {MOUSEEVENTF_WHEEL, 120, {{WM_MOUSEWHEEL, up}}},
+        {MOUSEEVENTF_WHEEL, -60, {}},
+        {MOUSEEVENTF_WHEEL, -60, {{WM_MOUSEWHEEL, down}}},
+        {MOUSEEVENTF_WHEEL, 100, {}},
+        {MOUSEEVENTF_HWHEEL, 260, {{WM_MOUSEHWHEEL, up}, {WM_MOUSEHWHEEL, up}}},
+        {MOUSEEVENTF_WHEEL, 20, {{WM_MOUSEWHEEL, up}}},
+        {MOUSEEVENTF_HWHEEL, -140, {{WM_MOUSEHWHEEL, down}}},
+        {MOUSEEVENTF_XDOWN, XBUTTON1, {{WM_XBUTTONDOWN, 1u << 16}}},
+        {MOUSEEVENTF_XUP, XBUTTON1, {{WM_XBUTTONUP, 1u << 16}}},
+        {MOUSEEVENTF_XDOWN | MOUSEEVENTF_XUP, XBUTTON2,
+         {{WM_XBUTTONDOWN, 2u << 16}, {WM_XBUTTONUP, 2u << 16}}},
+    };
+    FakeMotion(300, 300);
+    WaitFor(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flags) + " " + std::to_string(c.mouseData));
+        received.clear();
+        ASSERT_TRUE(System().SendMouseInput(0, 0, c.flags, c.mouseData));
+        const std::vector<Received> events = WaitFor(c.messages.size());
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> messages;
+        for (const Received& event : events) {
+            messages.emplace_back(event.message, event.info.mouseData);
+        }
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
 // Recorded delays are taken from the arrival in the hook: arrival must follow the input.
 TEST_F(MouseHook, ArrivalFollowsTheInputClosely) {
     const int steps = 10;
