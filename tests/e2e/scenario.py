@@ -46,6 +46,17 @@ DAMAGED_CLICK = (130, 110)
 # Where the recording into the restarted fixture clicks, in client points.
 RESTARTED_CLICK = (170, 40)
 X_BUTTONS = {"left": 1, "middle": 2, "right": 3}
+# Wheel turns and side buttons over the target, in client points: X buttons 4 and 5 turn the
+# wheel up and down, 6 and 7 left and right, 8 and 9 are the side buttons (X1, X2). Each becomes
+# the action after it in the sequence file, less its delay.
+WHEEL_GESTURE = [
+    ((50, 60), 4, [{"b": 0, "dn": True, "h": 0, "t": 3, "w": 120}]),
+    ((120, 80), 5, [{"b": 0, "dn": True, "h": 0, "t": 3, "w": -120}]),
+    ((200, 100), 6, [{"b": 0, "dn": True, "h": -120, "t": 3, "w": 0}]),
+    ((260, 150), 7, [{"b": 0, "dn": True, "h": 120, "t": 3, "w": 0}]),
+    ((300, 200), 8, [{"b": 3, "dn": True, "t": 1}, {"b": 3, "dn": False, "t": 1}]),
+    ((330, 220), 9, [{"b": 4, "dn": True, "t": 1}, {"b": 4, "dn": False, "t": 1}]),
+]
 # The speed and the passes of the faster replay: a choice item and a number typed in. Its gaps
 # are checked with a wider margin: a halved gap is still 30 ms or more from a recorded one.
 SPEED_ITEM, SPEED = "2×", 2
@@ -284,6 +295,7 @@ class Scenario:
         self.record_into_copy()
         self.record_over_damaged()
         self.record_after_target_restart()
+        self.record_wheel_and_side_buttons()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -814,3 +826,44 @@ class Scenario:
               f"the label reads {self.label_starting('Target: ')!r}, not {expected!r}")
         self.report.note("no recording without a window; the restarted fixture, found by its "
                          "title, got the recording")
+
+    def record_wheel_and_side_buttons(self):
+        self.report.stage("13. record the wheel turned up, down, left and right and the side "
+                          "buttons with F8; move the fixture; F9 replays them at their points")
+        path = self.sequence_path("Default", "Sequence 2")
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.x.key("F8")
+        ox, oy = self.target.origin()
+        args = []
+        for (x, y), button, _ in WHEEL_GESTURE:
+            args += ["mousemove", ox + x, oy + y, "sleep", "0.15", "click", button, "sleep", "0.15"]
+        self.x.xdotool(*args)
+        self.x.key("F8")
+        wanted = [dict(action, x=x, y=y) for (x, y), _, actions in WHEEL_GESTURE
+                  for action in actions]
+
+        def recorded():
+            return [{k: v for k, v in a.items() if k != "d"}
+                    for a in json.loads(path.read_text())["actions"] if a["t"] != 0]
+        wait_until("Sequence 2.json to hold the wheel turns and side buttons",
+                   lambda: recorded() == wanted, 10)
+        self.report.note("recorded as " + ", ".join(
+            f"w {a['w']} h {a['h']}" if a["t"] == 3 else f"b {a['b']} {'down' if a['dn'] else 'up'}"
+            for a in wanted))
+
+        old = self.target.origin()
+        self.target.move(*self.target_moved_to)
+        wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        before = len(self.target.logged())
+        self.x.key("F9")
+        expected = [(str(button), x, y) for (x, y), button, _ in WHEEL_GESTURE]
+
+        def presses():
+            return [(e.button, e.x, e.y) for e in self.target.logged()[before:]
+                    if e.kind == "down"]
+        wait_until("the replayed wheel turns and side buttons", lambda: len(presses()) >= 6, 15)
+        time.sleep(0.5)
+        check(presses() == expected, f"the moved fixture received {presses()}, not {expected}")
+        self.report.note("each turn and side button reached the moved fixture at its client "
+                         "point, in order")

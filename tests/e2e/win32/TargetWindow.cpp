@@ -41,7 +41,43 @@ const char* KeyMessageName(UINT message) {
     }
 }
 
+// The X button a wheel or side-button message stands for, as the X11 fixture logs it: 4 and 5
+// up and down, 6 and 7 left and right, 8 and 9 the side buttons; 0 for other messages.
+unsigned XButtonOf(UINT message, WPARAM wParam) {
+    const int high = GET_WHEEL_DELTA_WPARAM(wParam);
+    switch (message) {
+    case WM_MOUSEWHEEL:
+        return high > 0 ? 4 : 5;
+    case WM_MOUSEHWHEEL:
+        return high > 0 ? 7 : 6;
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+        return GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? 8 : 9;
+    default:
+        return 0;
+    }
+}
+
+// Wheel messages carry a screen point, the side buttons a client point.
+bool LogWheelOrSideButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const unsigned button = XButtonOf(message, wParam);
+    if (button == 0) {
+        return false;
+    }
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) {
+        ScreenToClient(window, &point);
+    }
+    std::printf("%s %u %ld %ld %lu\n", message == WM_XBUTTONUP ? "release" : "press", button,
+                point.x, point.y, static_cast<unsigned long>(GetMessageTime()));
+    std::fflush(stdout);
+    return true;
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LogWheelOrSideButton(window, message, wParam, lParam)) {
+        return message == WM_XBUTTONDOWN || message == WM_XBUTTONUP ? TRUE : 0;
+    }
     if (const char* what = KeyMessageName(message)) {
         std::printf("%s %u 0 0 %lu\n", what, static_cast<unsigned>(wParam),
                     static_cast<unsigned long>(GetMessageTime()));
