@@ -862,8 +862,10 @@ class Scenario:
         def presses():
             return [(e.button, e.x, e.y) for e in self.target.logged()[before:]
                     if e.kind == "down"]
+        # The profile still plays the passes asked for earlier: the first one is checked.
         wait_until("the replayed wheel turns and side buttons", lambda: len(presses()) >= 6, 15)
-        time.sleep(0.5)
-        check(presses() == expected, f"the moved fixture received {presses()}, not {expected}")
+        first = presses()[:6]
+        check(first == expected, f"the moved fixture received {first}, not {expected}")
+        wait_until("the playback to end", lambda: self.status() == "", 15)
         self.report.note("each turn and side button reached the moved fixture at its client "
                          "point, in order")

@@ -41,27 +41,37 @@ TEST(RecorderOverWin32, PicksTheTopLevelWindowUnderALeftClick) {
     EXPECT_EQ(recorder.hook, 0u);
 }
 
-TEST(RecorderOverWin32, RecordsClicksInClientCoordinates) {
+TEST(RecorderOverWin32, RecordsClicksWheelTurnsAndSideButtonsInClientCoordinates) {
     TestWindow target(L"Record me", 150, 120, 300, 200);
-    Recorder recorder(platform::System());
+    platform::Services& services = platform::System();
+    Recorder recorder(services);
     ASSERT_TRUE(recorder.StartRecord(target.Seam()));
     const AsIfByHand byHand(recorder);
 
     ClickAt(target, {40, 30}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
     ClickAt(target, {299, 199}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    ASSERT_TRUE(PumpUntil([&] { return target.Saw(WM_RBUTTONUP); }));
+    const POINT screen = target.ToScreen({60, 50});
+    services.SetCursorPos({screen.x, screen.y});
+    services.SendMouseInput(0, 0, MOUSEEVENTF_WHEEL, -240);
+    services.SendMouseInput(0, 0, MOUSEEVENTF_HWHEEL, 60);
+    services.SendMouseInput(0, 0, MOUSEEVENTF_XDOWN, XBUTTON2);
+    services.SendMouseInput(0, 0, MOUSEEVENTF_XUP, XBUTTON2);
+    ASSERT_TRUE(PumpUntil([&] { return target.Saw(WM_XBUTTONUP); }));
+    Pump(std::chrono::milliseconds(100));
     recorder.Stop();
 
-    std::vector<std::string> clicks;
+    std::vector<std::string> recorded;
     for (const MouseAction& action : recorder.actions) {
-        if (action.type == static_cast<std::int32_t>(ActionType::Click)) {
+        if (action.type != static_cast<std::int32_t>(ActionType::Move)) {
             const std::string text = action.ToString();
-            clicks.push_back(text.substr(0, text.find(" dt="))); // delays vary with the load
+            recorded.push_back(text.substr(0, text.find(" dt="))); // delays vary with the load
         }
     }
-    const std::vector<std::string> expected = {"Click LDown (40,30)", "Click LUp (40,30)",
-                                               "Click RDown (299,199)", "Click RUp (299,199)"};
-    EXPECT_EQ(clicks, expected);
+    const std::vector<std::string> expected = {
+        "Click LDown (40,30)",  "Click LUp (40,30)",   "Click RDown (299,199)",
+        "Click RUp (299,199)",  "Wheel -240,0 (60,50)", "Wheel 0,60 (60,50)",
+        "Click X2Down (60,50)", "Click X2Up (60,50)"};
+    EXPECT_EQ(recorded, expected);
 }
 
 // The system marks input sent with SendInput, as a playback's is, and the recorder takes none of
