@@ -58,7 +58,9 @@ unsigned XButtonOf(UINT message, WPARAM wParam) {
     }
 }
 
-// Wheel messages carry a screen point, the side buttons a client point.
+// The side buttons carry a client point. Wheel messages should carry a screen point, but Wine
+// gives WM_MOUSEHWHEEL a client one: the cursor's screen point when the message was sent is
+// the same everywhere.
 bool LogWheelOrSideButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const unsigned button = XButtonOf(message, wParam);
     if (button == 0) {
@@ -66,6 +68,8 @@ bool LogWheelOrSideButton(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) {
+        const DWORD sent = GetMessagePos();
+        point = {GET_X_LPARAM(sent), GET_Y_LPARAM(sent)};
         ScreenToClient(window, &point);
     }
     std::printf("%s %u %ld %ld %lu\n", message == WM_XBUTTONUP ? "release" : "press", button,
