@@ -21,6 +21,8 @@ public:
                                          const wxString& checkBoxLabel) = 0;
     // A Yes/No question under the caption "Confirm"; true only for Yes.
     virtual bool Confirm(const wxString& question) = 0;
+    // The same for what cannot be undone: No is the default answer.
+    virtual bool ConfirmDelete(const wxString& question) = 0;
     // A modal text-entry dialog; the typed text when confirmed with OK, nothing otherwise.
     virtual std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
                                             const wxString& caption,

@@ -87,6 +87,7 @@ private:
     // Whether the key was one of the editing keys, and handled.
     bool OnEditKey(const wxKeyEvent& event);
     void OnRowCommand(wxCommandEvent& event);
+    bool NothingToPlay();
     // Asks for the interval, then thins the moves of the whole sequence.
     void ThinMovesAsked();
     void OnTableContextMenu(wxDataViewEvent& event);

@@ -22,6 +22,10 @@ bool ModalDialogs::Confirm(const wxString& question) {
     return WhileOpen([&] { return shown.Confirm(question); });
 }
 
+bool ModalDialogs::ConfirmDelete(const wxString& question) {
+    return WhileOpen([&] { return shown.ConfirmDelete(question); });
+}
+
 std::optional<wxString> ModalDialogs::AskText(wxWindow* parent, const wxString& prompt,
                                               const wxString& caption,
                                               const wxString& initialText) {

@@ -15,6 +15,7 @@ public:
     bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
                                  const wxString& checkBoxLabel) override;
     bool Confirm(const wxString& question) override;
+    bool ConfirmDelete(const wxString& question) override;
     std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText) override;
 

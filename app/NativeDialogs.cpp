@@ -24,6 +24,11 @@ public:
         return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_WARNING, nullptr) == wxYES;
     }
 
+    bool ConfirmDelete(const wxString& question) override {
+        return wxMessageBox(question, "Confirm", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
+                            nullptr) == wxYES;
+    }
+
     std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText) override {
         wxTextEntryDialog dialog(parent, prompt, caption, initialText);

@@ -19,6 +19,11 @@ bool SequenceFileTaken(const std::string& profile, const std::string& name) {
     });
 }
 
+// "1 action", "46 actions".
+std::string Counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 } // namespace
 
 void MainFrame::RefreshProfiles() {
@@ -67,7 +72,10 @@ void MainFrame::OnProfileRename(wxCommandEvent&) {
 }
 
 void MainFrame::OnProfileDelete(wxCommandEvent&) {
-    if (!dialogs.Confirm("Delete profile?")) {
+    const std::size_t sequences = Storage::ListSequences(session.Profile()).size();
+    if (!dialogs.ConfirmDelete(wxString::FromUTF8("Delete profile '" + session.Profile() +
+                                                  "' with its " + Counted(sequences, "sequence") +
+                                                  " and its hotkeys? This cannot be undone."))) {
         return;
     }
     EndRecordingBeforeChange();
@@ -133,7 +141,9 @@ void MainFrame::OnSeqRename(wxCommandEvent&) {
 }
 
 void MainFrame::OnSeqDelete(wxCommandEvent&) {
-    if (!dialogs.Confirm("Delete sequence?")) {
+    if (!dialogs.ConfirmDelete(wxString::FromUTF8(
+            "Delete sequence '" + session.SequenceName() + "' with " +
+            Counted(session.Sequence().actions.size(), "action") + "? This cannot be undone."))) {
         return;
     }
     EndRecordingBeforeChange();

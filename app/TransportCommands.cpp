@@ -55,6 +55,9 @@ void MainFrame::OnPlay(wxCommandEvent&) {
         dialogs.ShowMessage("A recording is running: stop it before playing.", "Play");
         return;
     }
+    if (NothingToPlay()) {
+        return;
+    }
     const Session::TargetLookup lookup = session.FindRememberedTarget();
     switch (lookup.result) {
     case Session::TargetLookup::NotFound:
@@ -93,7 +96,21 @@ void MainFrame::OnStop(wxCommandEvent&) {
     ShowStatus();
 }
 
+// An empty sequence plays nothing: say so, rather than leave the press unanswered.
+bool MainFrame::NothingToPlay() {
+    if (!session.Sequence().actions.empty()) {
+        return false;
+    }
+    dialogs.ShowMessage("Nothing to play: " + Quoted(session.SequenceName()) +
+                            " has no actions yet. Press [ RECORD ] first.",
+                        "Play");
+    return true;
+}
+
 void MainFrame::OnRestart(wxCommandEvent&) {
+    if (!session.IsRecording() && NothingToPlay()) {
+        return;
+    }
     session.Restart();
     ShowStatus();
 }

@@ -631,7 +631,7 @@ class Scenario:
         self.select(self.choices()[1], "Sequence 1")
         self.expect_selectors("Job", "Sequence 1")
         self.click(delete_sequence)
-        self.confirm("Delete sequence?")
+        self.confirm("Delete sequence 'Sequence 1' with 0 actions? This cannot be undone.")
         self.expect_selectors("Job", "Taps")
         check(self.sequence_files("Job") == ["Taps"], "sequence files of Job: "
               f"{self.sequence_files('Job')}")

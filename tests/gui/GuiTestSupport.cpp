@@ -66,6 +66,11 @@ bool ScriptedDialogs::ShowMessageWithCheckBox(const wxString& message, const wxS
     return ticked;
 }
 
+bool ScriptedDialogs::ConfirmDelete(const wxString& question) {
+    noByDefault.push_back(question.utf8_string());
+    return Confirm(question);
+}
+
 bool ScriptedDialogs::Confirm(const wxString& question) {
     questions.push_back(question.utf8_string());
     RunWhileOpen();

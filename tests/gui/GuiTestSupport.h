@@ -53,6 +53,8 @@ public:
     std::vector<Message> checkBoxMessages;
     std::vector<std::string> checkBoxLabels;
     std::vector<std::string> questions;
+    // The questions asked with No as the default answer.
+    std::vector<std::string> noByDefault;
     std::vector<Prompt> prompts;
     // Runs once, while the next dialog of any kind is open.
     std::function<void()> whileNextOpen;
@@ -61,6 +63,7 @@ public:
     bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
                                  const wxString& checkBoxLabel) override;
     bool Confirm(const wxString& question) override;
+    bool ConfirmDelete(const wxString& question) override;
     std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText) override;
 

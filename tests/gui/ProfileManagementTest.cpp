@@ -94,7 +94,11 @@ TEST_F(ProfileManagementTest, CancelledDialogsChangeNothing) {
     EXPECT_EQ(Entries(probe->SequenceChoice()), (Names{"Sequence 1"}));
     EXPECT_FALSE(std::filesystem::exists(Roaming() / "TapwrightWx" / "config.json"));
     EXPECT_TRUE(std::filesystem::exists(SequenceFile("Default", "Sequence 1")));
-    EXPECT_EQ(dialogs.questions, (Names{"Delete profile?", "Delete sequence?"}));
+    const Names asked = {"Delete profile 'Default' with its 1 sequence and its hotkeys? This "
+                         "cannot be undone.",
+                         "Delete sequence 'Sequence 1' with 0 actions? This cannot be undone."};
+    EXPECT_EQ(dialogs.questions, asked);
+    EXPECT_EQ(dialogs.noByDefault, asked);
 }
 
 TEST_F(ProfileManagementTest, NamesChangedBySanitisingAreMadeCurrentAsStored) {

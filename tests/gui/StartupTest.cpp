@@ -101,8 +101,9 @@ TEST_F(MainFrameTest, RoutedHotkeyReachesTheCommandHandlerWithTheFrameAsObject) 
         EXPECT_EQ(seen[id - 1].id, id);
         EXPECT_EQ(seen[id - 1].object, frame);
     }
-    // Record's handler answered with its message, Loop's flipped the toggle.
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    // Record's, Play's and Restart's handlers answered with their messages, Loop's flipped the
+    // toggle.
+    EXPECT_EQ(dialogs.messages.size(), 3u);
     EXPECT_TRUE(probe->LoopToggle().GetValue());
 }
 

@@ -176,15 +176,18 @@ TEST_F(TransportTest, PauseTogglesARecording) {
     EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Recording);
 }
 
+// Play and Restart on an empty sequence say why nothing plays, with or without a target.
 TEST_F(TransportTest, PlayAndRestartNeedATargetAndActions) {
     Open();
     ClickCommand(CMD_PLAY);
     ClickCommand(CMD_RESTART);
     PickTarget();
-    ClickCommand(CMD_PLAY); // the sequence is empty
+    ClickCommand(CMD_PLAY);
     EXPECT_FALSE(probe->GetPlayer().IsPlaying());
     EXPECT_TRUE(os.Inputs().empty());
-    EXPECT_TRUE(dialogs.messages.empty());
+    const ScriptedDialogs::Message empty{
+        "Nothing to play: 'Sequence 1' has no actions yet. Press [ RECORD ] first.", "Play"};
+    EXPECT_EQ(dialogs.messages, (std::vector<ScriptedDialogs::Message>{empty, empty, empty}));
 }
 
 TEST_F(TransportTest, PlayReplaysTheRecordingIntoTheTarget) {
