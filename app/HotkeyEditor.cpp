@@ -95,6 +95,14 @@ std::uint32_t ModifierFlags(const wxKeyEvent& event) {
     return flags;
 }
 
+// A key that types a character when pressed alone: letters, digits, the space bar, the keypad's
+// digits and signs, and the punctuation keys.
+bool TypesACharacter(std::uint32_t vk) {
+    return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || vk == platform::VK_SPACE ||
+           (vk >= 0x60 && vk <= 0x6F) || (vk >= 0xBA && vk <= 0xC0) || (vk >= 0xDB && vk <= 0xDF) ||
+           vk == 0xE2;
+}
+
 } // namespace
 
 wxString MainFrame::HotkeyText(int slot, const HotkeySpec& spec) {
@@ -124,8 +132,15 @@ void MainFrame::UpdateHotkeyDisplay() {
 
 void MainFrame::OnSetHotkey(wxCommandEvent& event) {
     capturingSlot = event.GetId() - HOTKEY_SET_ID_BASE;
+    session.SuspendHotkeys(true);
     UpdateHotkeyDisplay();
     SetFocus();
+}
+
+void MainFrame::EndHotkeyCapture() {
+    capturingSlot = 0;
+    session.SuspendHotkeys(false);
+    UpdateHotkeyDisplay();
 }
 
 void MainFrame::OnCharHook(wxKeyEvent& event) {
@@ -134,8 +149,7 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
         return;
     }
     if (event.GetKeyCode() == WXK_ESCAPE) {
-        capturingSlot = 0;
-        UpdateHotkeyDisplay();
+        EndHotkeyCapture();
         return;
     }
     const std::optional<std::uint32_t> vk = TranslateKey(event.GetKeyCode());
@@ -143,14 +157,21 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    const int slot = std::exchange(capturingSlot, 0);
+    const int slot = capturingSlot;
+    EndHotkeyCapture();
     const HotkeySpec spec{ModifierFlags(event), *vk};
     // The system would give a combination to one command only, so a second is never stored.
     if (const int holder = SlotHolding(session.Settings(), spec, slot)) {
-        UpdateHotkeyDisplay();
         dialogs.ShowMessage(CombinationText(os, spec) + " is already the hotkey of " +
                                 FindWindow(holder)->GetLabel(),
                             "Hotkey");
+        return;
+    }
+    // A system-wide hotkey takes its key from every program.
+    const wxString key = CombinationText(os, spec);
+    if (spec.mods == 0 && TypesACharacter(spec.vk) &&
+        !dialogs.Confirm("'" + key + "' alone will stop " + key +
+                         " from typing in every program. Use it anyway?")) {
         return;
     }
     TellSettingsSave(session.SetHotkey(slot, spec));
@@ -159,7 +180,7 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
 
 void MainFrame::OnClearHotkey(wxCommandEvent& event) {
     const int slot = event.GetId() - HOTKEY_CLEAR_ID_BASE;
-    capturingSlot = 0;
+    EndHotkeyCapture();
     TellSettingsSave(session.SetHotkey(slot, HotkeySpec{}));
     UpdateHotkeyDisplay();
 }

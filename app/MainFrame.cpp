@@ -84,6 +84,13 @@ void MainFrame::BindEvents() {
             capture(event);
         }
     });
+    // A field left waiting while the person works elsewhere would keep the hotkeys off.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (!event.GetActive() && capturingSlot > 0) {
+            EndHotkeyCapture();
+        }
+    });
     BindTableEditing();
     Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
         // The toolkit rescales the controls and places the frame on its new display first.

@@ -88,6 +88,8 @@ private:
     bool OnEditKey(const wxKeyEvent& event);
     void OnRowCommand(wxCommandEvent& event);
     bool NothingToPlay();
+    // Leaves a hotkey field's wait for a key, and gives the hotkeys back.
+    void EndHotkeyCapture();
     // Asks for the interval, then thins the moves of the whole sequence.
     void ThinMovesAsked();
     void OnTableContextMenu(wxDataViewEvent& event);

@@ -31,11 +31,26 @@ void Hotkeys::UnregisterOne(int id) {
 }
 
 void Hotkeys::Apply(const ProfileSettings& settings) {
+    applied = settings;
     for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
         UnregisterOne(id);
     }
-    for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
+    for (int id = CMD_RECORD; id <= CMD_LOOP && !suspended; ++id) {
         Register(id, settings.Hotkey(id));
+    }
+}
+
+void Hotkeys::Suspend(bool suspend) {
+    if (suspend == suspended) {
+        return;
+    }
+    suspended = suspend;
+    if (suspend) {
+        for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
+            UnregisterOne(id);
+        }
+    } else if (applied) {
+        Apply(*applied);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <bitset>
+#include <optional>
 
 class Hotkeys {
 public:
@@ -19,6 +20,9 @@ public:
     // Gives up all six before registering the profile's set, so that no key of the set before
     // stays registered or stands in the way of the new one.
     void Apply(const ProfileSettings& settings);
+    // While suspended nothing is registered, so that a key field can take any key: Apply only
+    // keeps the set, which the resume registers.
+    void Suspend(bool suspend);
     // Whether the system refused the registration of this slot's key, as when another program
     // holds it.
     bool Refused(int id) const { return refused[static_cast<std::size_t>(id)]; }
@@ -29,5 +33,7 @@ private:
     platform::Services& os;
     platform::WindowHandle hwnd = 0;
     bool installed = false;
+    bool suspended = false;
+    std::optional<ProfileSettings> applied;
     std::bitset<CMD_LOOP + 1> refused;
 };

@@ -130,6 +130,8 @@ public:
     // The hotkeys, bound to this window: all of the profile's, or its Stop hotkey alone.
     void InstallHotkeys(platform::WindowHandle window, bool stopOnly = false);
     void UninstallHotkeys();
+    // Gives the hotkeys' keys back to the window while one of its fields waits for a key.
+    void SuspendHotkeys(bool suspend) { hotkeys.Suspend(suspend); }
 
     // These save the profile's settings, keeping a copy of a settings file that did not read
     // first; false when that failed, and the setting then applies in memory only. The speed,

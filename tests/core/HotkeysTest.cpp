@@ -43,6 +43,22 @@ TEST_F(HotkeysTest, DefaultsRegisterF9AndF10WithNoRepeatOnceAllSixAreGivenUp) {
     EXPECT_TRUE(os.PressHotKey(0, kF9));
 }
 
+// While suspended no key is registered; what is applied meanwhile is registered on the resume.
+TEST_F(HotkeysTest, ASuspendedSetIsRegisteredAgainOnTheResumeWithItsChanges) {
+    ProfileSettings settings;
+    hotkeys.Apply(settings);
+    hotkeys.Suspend(true);
+    EXPECT_TRUE(Registered().empty());
+    settings.hotkeyPause = {MOD_CONTROL, 'P'};
+    hotkeys.Apply(settings);
+    EXPECT_TRUE(Registered().empty());
+    EXPECT_FALSE(os.PressHotKey(0, kF9));
+    hotkeys.Suspend(false);
+    const std::map<int, std::string> expected = {
+        {CMD_PLAY, "16384 120"}, {CMD_PAUSE, "16386 80"}, {CMD_STOP, "16384 121"}};
+    EXPECT_EQ(Registered(), expected);
+}
+
 TEST_F(HotkeysTest, KeepsTheStoredModifiersAndClearsSlotsWithoutAKey) {
     ProfileSettings settings;
     settings.hotkeyRecord = {MOD_CONTROL, 'R'};

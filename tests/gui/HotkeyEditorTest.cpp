@@ -38,6 +38,46 @@ TEST_F(HotkeyEditorTest, SetThenEscapeLeavesTheHotkeyAlone) {
     EXPECT_EQ(ReadFile(file), kDefaultProfileJson);
 }
 
+// While a field waits, no hotkey is registered, so F10 can be taken for Pause; they come back
+// with the change when the wait ends, and when the window loses the focus.
+TEST_F(HotkeyEditorTest, HotkeysAreSuspendedWhileAFieldWaitsForAKey) {
+    Open();
+    Set(CMD_PAUSE);
+    EXPECT_TRUE(os.HotKeys().empty());
+    EXPECT_FALSE(PressKey(WXK_F10));
+    EXPECT_EQ(dialogs.messages, (std::vector<ScriptedDialogs::Message>{
+                                    {"F10 is already the hotkey of [ STOP ]", "Hotkey"}}));
+    EXPECT_TRUE(Registered(CMD_PLAY, 0, 0x78));
+    EXPECT_TRUE(Registered(CMD_STOP, 0, 0x79));
+
+    Set(CMD_STOP);
+    Clear(CMD_PLAY);
+    EXPECT_EQ(os.HotKeys().size(), 1u);
+    Set(CMD_PAUSE);
+    wxActivateEvent away(wxEVT_ACTIVATE, false);
+    frame->ProcessWindowEvent(away);
+    EXPECT_EQ(probe->CapturingSlot(), 0);
+    EXPECT_TRUE(Registered(CMD_STOP, 0, 0x79));
+}
+
+// A key that types a character, taken alone, is asked about first.
+TEST_F(HotkeyEditorTest, ABareCharacterKeyIsTakenOnlyWhenConfirmed) {
+    Open();
+    for (const bool yes : {false, true}) {
+        dialogs.Confirmation(yes);
+        Set(CMD_PAUSE);
+        EXPECT_FALSE(PressKey('P'));
+        EXPECT_EQ(Saved(CMD_PAUSE).vk, yes ? 'P' : 0u);
+        EXPECT_EQ(Registered(CMD_PAUSE, 0, 'P'), yes);
+    }
+    EXPECT_EQ(dialogs.questions,
+              std::vector<std::string>(
+                  2, "'P' alone will stop P from typing in every program. Use it anyway?"));
+    Set(CMD_LOOP);
+    EXPECT_FALSE(PressKey(WXK_F7));
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+}
+
 TEST_F(HotkeyEditorTest, ShiftAloneWaitsAndShiftAIsCaptured) {
     Open();
     Set(CMD_RECORD);
