@@ -235,6 +235,11 @@ public:
 
     // Processes: base name (with extension) of the main module of the window's process.
     virtual std::string GetWindowProcessName(WindowHandle window) = 0;
+    // Whether the window's process runs at a higher integrity level than this one, as a program
+    // started as administrator does: Windows drops the input sent to it without an error. A
+    // process whose level cannot be read counts as higher; a window that is gone does not.
+    // Always false on X11, which has no such levels.
+    virtual bool RunsAtHigherIntegrity(WindowHandle window) = 0;
 
     // Activation. GetForegroundWindow is the top-level window the system has activated (under
     // an X window manager, the one it announces as active), 0 when there is none.

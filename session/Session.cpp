@@ -195,10 +195,17 @@ Session::TargetLookup Session::FindRememberedTarget() {
     return {TargetLookup::Found, found};
 }
 
-bool Session::Play() {
-    return !IsRecording() && CanPlay() &&
-           player.Start(target, current.sequence,
-                        {current.settings.loop, current.settings.speed, current.settings.repeat});
+Session::PlayStart Session::Play() {
+    if (IsRecording() || !CanPlay()) {
+        return PlayStart::Refused;
+    }
+    if (os.RunsAtHigherIntegrity(target)) {
+        return PlayStart::TargetElevated;
+    }
+    const bool started =
+        player.Start(target, current.sequence,
+                     {current.settings.loop, current.settings.speed, current.settings.repeat});
+    return started ? PlayStart::Started : PlayStart::Refused;
 }
 
 void Session::SetOnPlaybackFinished(Player::FinishCallback onFinished) {
@@ -223,12 +230,12 @@ void Session::Stop() {
     player.Stop();
 }
 
-void Session::Restart() {
+Session::PlayStart Session::Restart() {
     if (IsRecording()) {
-        return;
+        return PlayStart::Refused;
     }
     player.Stop();
-    Play();
+    return Play();
 }
 
 void Session::InstallHotkeys(platform::WindowHandle window, bool stopOnly) {

@@ -25,6 +25,7 @@ public:
     bool ClientToScreen(WindowHandle window, Point& point) override;
     bool GetClientRect(WindowHandle window, Rect& rect) override;
     std::string GetWindowProcessName(WindowHandle window) override;
+    bool RunsAtHigherIntegrity(WindowHandle window) override;
 
     bool ShowWindow(WindowHandle window, int command) override;
     WindowHandle GetForegroundWindow() override;

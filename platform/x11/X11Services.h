@@ -50,6 +50,7 @@ public:
     bool GetClientRect(WindowHandle window, Rect& rect) override;
 
     std::string GetWindowProcessName(WindowHandle window) override;
+    bool RunsAtHigherIntegrity(WindowHandle window) override;
 
     bool ShowWindow(WindowHandle window, int command) override;
     WindowHandle GetForegroundWindow() override;

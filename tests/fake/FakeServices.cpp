@@ -477,6 +477,12 @@ std::string FakeServices::GetWindowProcessName(platform::WindowHandle window) {
     return w != nullptr ? w->processName : std::string();
 }
 
+bool FakeServices::RunsAtHigherIntegrity(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("RunsAtHigherIntegrity", window);
+    return w != nullptr && w->elevated;
+}
+
 bool FakeServices::ScreenToClient(platform::WindowHandle window, platform::Point& point) {
     std::lock_guard<std::mutex> lock(mutex);
     const Window* w = Query("ScreenToClient", window);

@@ -33,6 +33,7 @@ struct Window {
     bool iconic = false;
     platform::WindowHandle root = 0; // top-level ancestor (GA_ROOT); 0 for a top-level window
     bool ownProcess = false;         // a window of the program under test itself
+    bool elevated = false; // its process runs at a higher integrity level than the program's
 };
 
 // A visible top-level window whose client area spans `width` × `height` from `clientOrigin`.
@@ -136,6 +137,7 @@ public:
     bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
     bool GetClientRect(platform::WindowHandle window, platform::Rect& rect) override;
     std::string GetWindowProcessName(platform::WindowHandle window) override;
+    bool RunsAtHigherIntegrity(platform::WindowHandle window) override;
     platform::WindowHandle GetForegroundWindow() override;
     bool ShowWindow(platform::WindowHandle window, int command) override;
     bool SetForegroundWindow(platform::WindowHandle window) override;

@@ -290,6 +290,28 @@ TEST_F(TransportTest, PlaybackWhoseInputIsBlockedStopsWithAMessage) {
     EXPECT_EQ(dialogs.messages, std::vector<ScriptedDialogs::Message>{expected});
 }
 
+// Windows would drop every click sent to a target running as administrator, without an error.
+TEST_F(TransportTest, PlayAndRestartRefuseATargetRunningAsAdministratorWithAMessage) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    fake::Window elevated = fake::TopLevelWindow(kTargetOrigin, 640, 480);
+    elevated.elevated = true;
+    os.SetWindow(kTarget, elevated);
+
+    ClickCommand(CMD_PLAY);
+    frame->RouteHotkey(CMD_RESTART);
+    const ScriptedDialogs::Message expected{
+        "The target runs as administrator, so Windows would drop the clicks and keys sent to "
+        "it. Start Tapwright++ as administrator too, or start the target without.",
+        "Play"};
+    EXPECT_EQ(dialogs.messages, (std::vector<ScriptedDialogs::Message>{expected, expected}));
+    EXPECT_FALSE(probe->GetPlayer().IsPlaying());
+    EXPECT_TRUE(os.Inputs().empty());
+}
+
 TEST_F(TransportTest, PausePausesAndResumesAPlayback) {
     Open();
     PickTarget();

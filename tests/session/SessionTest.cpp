@@ -203,7 +203,7 @@ TEST_F(SessionTest, RecordingAndPlayingExcludeEachOther) {
     ASSERT_EQ(RecordClick(), Session::RecordEnd::Saved);
     // The playback stays at its first action until the clock is thawed.
     os.FreezeClock(true);
-    ASSERT_TRUE(session.Play());
+    ASSERT_EQ(session.Play(), Session::PlayStart::Started);
     EXPECT_EQ(session.StartRecording(), Session::RecordStart::Busy);
     EXPECT_FALSE(session.IsRecording());
     EXPECT_FALSE(session.StartPick(0, [](platform::WindowHandle) {}));
@@ -211,10 +211,28 @@ TEST_F(SessionTest, RecordingAndPlayingExcludeEachOther) {
     os.FreezeClock(false);
 
     ASSERT_EQ(session.StartRecording(), Session::RecordStart::Started);
-    EXPECT_FALSE(session.Play());
-    session.Restart();
+    EXPECT_EQ(session.Play(), Session::PlayStart::Refused);
+    EXPECT_EQ(session.Restart(), Session::PlayStart::Refused);
     EXPECT_FALSE(session.IsPlaying());
     EXPECT_EQ(session.EndRecording(), Session::RecordEnd::Empty);
+}
+
+// Windows drops the input sent to a process of a higher integrity level without an error, so
+// such a target would take a whole playback and show none of it.
+TEST_F(SessionTest, NothingIsPlayedIntoATargetOfHigherIntegrity) {
+    ASSERT_EQ(RecordClick(), Session::RecordEnd::Saved);
+    fake::Window elevated = TargetWindow();
+    elevated.elevated = true;
+    os.SetWindow(kTarget, elevated);
+    os.ClearJournal();
+    EXPECT_EQ(session.Play(), Session::PlayStart::TargetElevated);
+    EXPECT_EQ(session.Restart(), Session::PlayStart::TargetElevated);
+    EXPECT_FALSE(session.IsPlaying());
+    EXPECT_TRUE(os.Calls({"SetForegroundWindow", "SetCursorPos", "SendMouseInput"}).empty());
+
+    os.SetWindow(kTarget, TargetWindow());
+    EXPECT_EQ(session.Play(), Session::PlayStart::Started);
+    session.Stop();
 }
 
 // A recording that could not be saved is held: nothing else opens until it is saved or dropped.
