@@ -1,4 +1,5 @@
 #include "TestWindow.h"
+#include "platform/win32/HookThread.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,23 @@ TEST(MouseHookThread, ServesEveryHookAndEndsWithTheLast) {
     EXPECT_TRUE(services.RemoveMouseHook(first));
     EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
     EXPECT_TRUE(services.RemoveMouseHook(second));
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
+}
+
+LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam) {
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The system removes a hook that once did not answer in time on its own; the thread still ends
+// with its last hook, or hooks installed again would keep it for ever.
+TEST(MouseHookThread, EndsAlsoWhenTheSystemHadRemovedItsHook) {
+    const int before = ThreadsOfThisProcess();
+    platform::win32::HookThread thread;
+    const HHOOK hook = thread.Install(WH_MOUSE_LL, PassOn);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+    ASSERT_TRUE(::UnhookWindowsHookEx(hook)); // as the system does
+    EXPECT_FALSE(thread.Remove(hook));
     EXPECT_EQ(ThreadsOfThisProcess(), before);
 }
 
