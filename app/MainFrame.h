@@ -112,6 +112,8 @@ private:
     void UpdatePlaybackControls();
     // Shows what runs now, and polls for it while anything does.
     void ShowStatus();
+    // Each poll also lets the session bring back the hooks of a recording.
+    void OnStatusPoll();
 
     // Hotkey editor.
     void OnSetHotkey(wxCommandEvent& event);

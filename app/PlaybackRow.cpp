@@ -59,7 +59,12 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     repeatSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnRepeat));
     // A timer with an owner sends its ticks to the owner, not to itself.
     Bind(
-        wxEVT_TIMER, [this](wxTimerEvent&) { ShowStatus(); }, statusTimer.GetId());
+        wxEVT_TIMER, [this](wxTimerEvent&) { OnStatusPoll(); }, statusTimer.GetId());
+}
+
+void MainFrame::OnStatusPoll() {
+    session.WatchHooks();
+    ShowStatus();
 }
 
 void MainFrame::OnRecordKeys(wxCommandEvent&) {

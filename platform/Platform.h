@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,10 @@ public:
     // KeyHookInfo), run like the mouse hook and in order with its events.
     virtual HookHandle InstallKeyboardHook(HookProc proc) = 0;
     virtual bool RemoveKeyboardHook(HookHandle hook) = 0;
+    // When the system last took mouse or keyboard input, synthetic input included
+    // (GetLastInputInfo), on Clock: input that the installed hooks did not see shows that the
+    // system dropped them. Nothing where the system does not tell (X11).
+    virtual std::optional<Clock::time_point> LastInputTime() = 0;
 
     // Window queries. Texts are UTF-8; "" when unknown.
     virtual bool IsWindow(WindowHandle window) = 0;

@@ -3,10 +3,14 @@
 #include "capture/TargetWindow.h"
 #include "session/StatusText.h"
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// How long the status tells that the hooks of the recording are back.
+constexpr std::chrono::seconds kHooksRestoredNotice{5};
 
 std::string Quoted(const std::string& name) {
     return "'" + name + "'";
@@ -139,6 +143,7 @@ Session::RecordStart Session::StartRecording(bool replaceUnreadable) {
     }
     // The title as the user picked the window: the recorded clicks may change it.
     recordedTarget = TargetWindow::Remember(os, target);
+    hooksRestoredAt.reset();
     if (!recorder.StartRecord(target, KeyRecordingOf(current.settings))) {
         recorder.Stop();
         return RecordStart::HookRefused;
@@ -236,6 +241,12 @@ Session::PlayStart Session::Restart() {
     }
     player.Stop();
     return Play();
+}
+
+void Session::WatchHooks() {
+    if (recorder.RestoreDroppedHooks()) {
+        hooksRestoredAt = os.Now();
+    }
 }
 
 void Session::InstallHotkeys(platform::WindowHandle window, bool stopOnly) {
@@ -345,6 +356,9 @@ std::string Session::StatusText() const {
         return "Paused";
     }
     if (recorder.mode == RecorderMode::Recording) {
+        if (hooksRestoredAt && os.Now() - *hooksRestoredAt < kHooksRestoredNotice) {
+            return HooksRestoredText();
+        }
         return RecordingText(recorder.ActionCount());
     }
     if (player.IsPlaying()) {

@@ -146,7 +146,12 @@ public:
     bool SetSpeed(double speed);
     bool SetRepeat(std::int32_t repeat);
 
-    // What runs now: "Recording: N actions", "Playing pass P of R, action A of T" ("pass P"
+    // Now and then while recording: brings back the input hooks of a recording that the
+    // system dropped (Recorder::RestoreDroppedHooks). The status then says so for a while.
+    void WatchHooks();
+
+    // What runs now: "Recording: N actions" (for a few seconds after WatchHooks brought the
+    // hooks back, that they are back instead), "Playing pass P of R, action A of T" ("pass P"
     // alone while looping), "Paused" for a paused recording or playback, or nothing.
     std::string StatusText() const;
 
@@ -184,6 +189,8 @@ private:
     std::optional<RememberedTarget> recordedTarget;
     bool unsavedRecording = false;
     bool saveWarning = false;
+    // When WatchHooks last brought the hooks of the recording back.
+    std::optional<platform::Clock::time_point> hooksRestoredAt;
     Recorder recorder;
     Player player;
     Hotkeys hotkeys;

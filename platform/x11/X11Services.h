@@ -37,6 +37,7 @@ public:
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
     HookHandle InstallKeyboardHook(HookProc proc) override;
     bool RemoveKeyboardHook(HookHandle hook) override;
+    std::optional<Clock::time_point> LastInputTime() override;
 
     bool IsWindow(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;

@@ -225,6 +225,7 @@ bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
     platform::HookProc proc;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        NoteInput(seen);
         proc = hookProc;
     }
     if (proc == nullptr) {
@@ -258,6 +259,7 @@ bool FakeServices::DeliverKey(std::uint32_t message, std::uint32_t vk,
     platform::HookProc proc;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        NoteInput(seen);
         proc = keyHookProc;
     }
     if (proc == nullptr) {
@@ -270,6 +272,28 @@ bool FakeServices::DeliverKey(std::uint32_t message, std::uint32_t vk,
     info.seen = seen;
     proc(platform::HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
     return true;
+}
+
+void FakeServices::TellLastInput(bool tell) {
+    std::lock_guard<std::mutex> lock(mutex);
+    tellLastInput = tell;
+}
+
+void FakeServices::NoteInput(platform::Clock::time_point seen) {
+    lastInput = std::max(lastInput, seen);
+}
+
+void FakeServices::DropHooks() {
+    std::lock_guard<std::mutex> lock(mutex);
+    hookProc = nullptr;
+    hookHandle = 0;
+    keyHookProc = nullptr;
+    keyHookHandle = 0;
+}
+
+std::optional<platform::Clock::time_point> FakeServices::LastInputTime() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return tellLastInput ? std::optional(lastInput) : std::nullopt;
 }
 
 void FakeServices::RefuseHotKey(std::uint32_t mods, std::uint32_t vk) {

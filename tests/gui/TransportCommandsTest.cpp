@@ -312,6 +312,27 @@ TEST_F(TransportTest, PlayAndRestartRefuseATargetRunningAsAdministratorWithAMess
     EXPECT_TRUE(os.Inputs().empty());
 }
 
+// The poll of the status line is what finds a hook that the system dropped while recording.
+TEST_F(TransportTest, TheStatusPollBringsBackAHookTheSystemDroppedAndSaysSo) {
+    os.TellLastInput(true);
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    os.DropHooks();
+    os.Advance(fake::Ms(1500));
+    MouseAt(WM_MOUSEMOVE, 9, 9);
+    probe->PollStatus();
+    EXPECT_EQ(probe->Status().GetLabel(),
+              "Recording: the system had dropped the input hook; it is back.");
+    os.Advance(fake::Ms(20));
+    MouseAt(WM_MOUSEMOVE, 10, 10);
+    ClickCommand(CMD_STOP);
+    // The move while the hook was away is lost; the one after it is back is not.
+    ASSERT_EQ(Stored().actions.size(), 4u);
+    EXPECT_EQ(Stored().actions.back().x, 10);
+}
+
 TEST_F(TransportTest, PausePausesAndResumesAPlayback) {
     Open();
     PickTarget();

@@ -6,7 +6,9 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 using namespace win32test;
@@ -155,6 +157,21 @@ TEST(MouseHookThread, EndsAlsoWhenTheSystemHadRemovedItsHook) {
     ASSERT_TRUE(::UnhookWindowsHookEx(hook)); // as the system does
     EXPECT_FALSE(thread.Remove(hook));
     EXPECT_EQ(ThreadsOfThisProcess(), before);
+}
+
+// The time of the system's last input, on the clock of Now, also for input sent by a program.
+TEST(LastInput, IsWhenTheSystemLastTookInput) {
+    platform::Services& services = platform::System();
+    const platform::Clock::time_point before = services.Now();
+    ASSERT_TRUE(services.SendMouseInput(1, 0, MOUSEEVENTF_MOVE));
+    const platform::Clock::time_point after = services.Now();
+    Pump(std::chrono::milliseconds(300));
+
+    const std::optional<platform::Clock::time_point> last = services.LastInputTime();
+    ASSERT_TRUE(last);
+    // The system's tick counts in steps of up to 16 ms.
+    EXPECT_GT(*last, before - std::chrono::milliseconds(32));
+    EXPECT_LT(*last, after + std::chrono::milliseconds(32));
 }
 
 } // namespace
