@@ -62,6 +62,8 @@ private:
     void OnPause(wxCommandEvent& event);
     void OnStop(wxCommandEvent& event);
     void OnRestart(wxCommandEvent& event);
+    // Tells why a playback did not start where the user can do something about it.
+    void TellPlayStart(Session::PlayStart start);
     void OnLoopToggle(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
     void OnPicked(platform::WindowHandle window);
@@ -118,6 +120,8 @@ private:
     void UpdatePlaybackControls();
     // Shows what runs now, and polls for it while anything does.
     void ShowStatus();
+    // Each poll also lets the session bring back the hooks of a recording.
+    void OnStatusPoll();
 
     // Hotkey editor.
     void OnSetHotkey(wxCommandEvent& event);

@@ -90,7 +90,12 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     jitterSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnJitter));
     // A timer with an owner sends its ticks to the owner, not to itself.
     Bind(
-        wxEVT_TIMER, [this](wxTimerEvent&) { ShowStatus(); }, statusTimer.GetId());
+        wxEVT_TIMER, [this](wxTimerEvent&) { OnStatusPoll(); }, statusTimer.GetId());
+}
+
+void MainFrame::OnStatusPoll() {
+    session.WatchHooks();
+    ShowStatus();
 }
 
 void MainFrame::OnRecordKeys(wxCommandEvent&) {

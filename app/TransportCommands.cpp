@@ -79,7 +79,7 @@ void MainFrame::OnPlay(wxCommandEvent&) {
     case Session::TargetLookup::NotNeeded:
         break;
     }
-    session.Play();
+    TellPlayStart(session.Play());
     ShowStatus();
 }
 
@@ -111,8 +111,17 @@ void MainFrame::OnRestart(wxCommandEvent&) {
     if (!session.IsRecording() && NothingToPlay()) {
         return;
     }
-    session.Restart();
+    TellPlayStart(session.Restart());
     ShowStatus();
+}
+
+void MainFrame::TellPlayStart(Session::PlayStart start) {
+    if (start == Session::PlayStart::TargetElevated) {
+        dialogs.ShowMessage("The target runs as administrator, so Windows would drop the clicks "
+                            "and keys sent to it. Start Tapwright++ as administrator too, or "
+                            "start the target without.",
+                            "Play");
+    }
 }
 
 void MainFrame::OnLoopToggle(wxCommandEvent& event) {

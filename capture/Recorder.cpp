@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
 // The recorder the hook procedure serves: a low-level hook procedure carries no context.
 Recorder* g_recorder = nullptr;
+
+// A longer gap between the system's last input and the hooks' latest event than the hooks'
+// own lag (a busy GUI thread, the system tick of about 16 ms) ever makes.
+constexpr std::chrono::seconds kDroppedHookGap{1};
 
 // Button and state of the button messages that are recorded as clicks; an X button message
 // names its button in the high word of mouseData.
@@ -103,17 +108,40 @@ bool Recorder::StartRecord(platform::WindowHandle window, KeyRecording keys) {
     owedMs = 0;
     heldButtons = {};
     keyFilter.Reset(std::move(keys.hotkeys));
+    recordKeys = keys.enabled;
+    watchKeys = keys.enabled || os.LastInputTime().has_value();
     origin = os.Now();
     lastEventMs = 0;
     lastMoveTime = origin;
+    return InstallRecordingHooks();
+}
+
+bool Recorder::InstallRecordingHooks() {
+    lastHookEvent = os.Now();
     if (!InstallHook()) {
         return false;
     }
-    if (keys.enabled) {
+    if (watchKeys) {
         keyboardHook = os.InstallKeyboardHook(&Recorder::KeyboardProc);
         return keyboardHook != 0;
     }
     return true;
+}
+
+bool Recorder::RestoreDroppedHooks() {
+    if (mode != RecorderMode::Recording && mode != RecorderMode::Paused) {
+        return false;
+    }
+    const std::optional<platform::Clock::time_point> input = os.LastInputTime();
+    if (!input || *input - lastHookEvent <= kDroppedHookGap) {
+        return false;
+    }
+    RemoveHook();
+    return InstallRecordingHooks();
+}
+
+void Recorder::NoteHookEvent(platform::Clock::time_point seen) {
+    lastHookEvent = std::max(lastHookEvent, seen);
 }
 
 bool Recorder::Pause() {
@@ -176,6 +204,7 @@ std::intptr_t Recorder::MouseProc(int code, std::uintptr_t wParam, std::intptr_t
 }
 
 void Recorder::OnMouseEvent(std::uintptr_t message, const platform::MouseHookInfo* info) {
+    NoteHookEvent(info->seen);
     if (info->flags & platform::LLMHF_INJECTED) {
         return;
     }
@@ -262,9 +291,11 @@ std::intptr_t Recorder::KeyboardProc(int code, std::uintptr_t wParam, std::intpt
 }
 
 void Recorder::OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* info) {
+    NoteHookEvent(info->seen);
     const bool press = message == platform::WM_KEYDOWN || message == platform::WM_SYSKEYDOWN;
     const bool release = message == platform::WM_KEYUP || message == platform::WM_SYSKEYUP;
-    if ((!press && !release) || (mode != RecorderMode::Recording && mode != RecorderMode::Paused) ||
+    if (!recordKeys || (!press && !release) ||
+        (mode != RecorderMode::Recording && mode != RecorderMode::Paused) ||
         (info->flags & platform::LLKHF_INJECTED)) {
         return;
     }

@@ -44,6 +44,11 @@ public:
     void Stop();
     // The actions recorded so far.
     std::size_t ActionCount() const { return actions.size(); }
+    // For a check now and then while recording: Windows removes a low-level hook that once did
+    // not answer in time, and tells no one. Input that the system took more than a second after
+    // the latest event of a hook shows it; the hooks are then installed again, and true
+    // returned. Never where the system does not tell when it last took input.
+    bool RestoreDroppedHooks();
 
     // Both take the time the event was seen, not the time it reached the recorder.
     bool ShouldRecordMove(platform::Clock::time_point seen);
@@ -74,9 +79,18 @@ private:
     void Append(MouseAction action, platform::Clock::time_point seen);
     void TakeBackPresses(std::uint32_t vk);
     bool InstallHook();
+    // The mouse hook and, when watched, the keyboard hook; false when one is refused.
+    bool InstallRecordingHooks();
     void RemoveHook();
+    void NoteHookEvent(platform::Clock::time_point seen);
 
     KeyFilter keyFilter;
+    bool recordKeys = false;
+    // The keyboard hook also serves to see the keys that count as input for
+    // RestoreDroppedHooks, which a recording of clicks alone would take for a dropped hook.
+    bool watchKeys = false;
+    // The latest event that reached a hook of the recording, or the hooks' installation.
+    platform::Clock::time_point lastHookEvent{};
     // The buttons whose press is recorded and not yet released.
     std::array<bool, kMouseButtons> heldButtons{};
     // The latest pause: what is released while paused counts as released then.

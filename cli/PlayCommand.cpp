@@ -129,10 +129,18 @@ std::optional<int> PlayCommand::Start() {
         interrupted = exitCode;
         session.Stop();
     });
-    if (!session.Play()) {
-        return Fail(ExitCode::kNoTarget, "the target window closed before the playback started");
+    switch (session.Play()) {
+    case Session::PlayStart::Started:
+        return std::nullopt;
+    case Session::PlayStart::TargetElevated:
+        return Fail(ExitCode::kInputBlocked,
+                    "the target window runs as administrator, so Windows would drop the input "
+                    "sent to it; run Tapwright++ as administrator too, or start the target "
+                    "without");
+    case Session::PlayStart::Refused:
+        break;
     }
-    return std::nullopt;
+    return Fail(ExitCode::kNoTarget, "the target window closed before the playback started");
 }
 
 void PlayCommand::OnFinished(PlaybackEnd end) {

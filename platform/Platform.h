@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,10 @@ public:
     // KeyHookInfo), run like the mouse hook and in order with its events.
     virtual HookHandle InstallKeyboardHook(HookProc proc) = 0;
     virtual bool RemoveKeyboardHook(HookHandle hook) = 0;
+    // When the system last took mouse or keyboard input, synthetic input included
+    // (GetLastInputInfo), on Clock: input that the installed hooks did not see shows that the
+    // system dropped them. Nothing where the system does not tell (X11).
+    virtual std::optional<Clock::time_point> LastInputTime() = 0;
 
     // Window queries. Texts are UTF-8; "" when unknown.
     virtual bool IsWindow(WindowHandle window) = 0;
@@ -243,6 +248,11 @@ public:
 
     // Processes: base name (with extension) of the main module of the window's process.
     virtual std::string GetWindowProcessName(WindowHandle window) = 0;
+    // Whether the window's process runs at a higher integrity level than this one, as a program
+    // started as administrator does: Windows drops the input sent to it without an error. A
+    // process whose level cannot be read counts as higher; a window that is gone does not.
+    // Always false on X11, which has no such levels.
+    virtual bool RunsAtHigherIntegrity(WindowHandle window) = 0;
 
     // Activation. GetForegroundWindow is the top-level window the system has activated (under
     // an X window manager, the one it announces as active), 0 when there is none.

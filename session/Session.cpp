@@ -3,11 +3,15 @@
 #include "capture/TargetWindow.h"
 #include "session/StatusText.h"
 
+#include <chrono>
 #include <random>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// How long the status tells that the hooks of the recording are back.
+constexpr std::chrono::seconds kHooksRestoredNotice{5};
 
 std::string Quoted(const std::string& name) {
     return "'" + name + "'";
@@ -143,6 +147,7 @@ Session::RecordStart Session::StartRecording(bool replaceUnreadable) {
     }
     // The title as the user picked the window: the recorded clicks may change it.
     recordedTarget = TargetWindow::Remember(os, target);
+    hooksRestoredAt.reset();
     if (!recorder.StartRecord(target, KeyRecordingOf(current.settings))) {
         recorder.Stop();
         return RecordStart::HookRefused;
@@ -199,9 +204,15 @@ Session::TargetLookup Session::FindRememberedTarget() {
     return {TargetLookup::Found, found};
 }
 
-bool Session::Play() {
-    return !IsRecording() && CanPlay() &&
-           player.Start(target, current.sequence, PlaybackOptionsOfSettings());
+Session::PlayStart Session::Play() {
+    if (IsRecording() || !CanPlay()) {
+        return PlayStart::Refused;
+    }
+    if (os.RunsAtHigherIntegrity(target)) {
+        return PlayStart::TargetElevated;
+    }
+    const bool started = player.Start(target, current.sequence, PlaybackOptionsOfSettings());
+    return started ? PlayStart::Started : PlayStart::Refused;
 }
 
 PlaybackOptions Session::PlaybackOptionsOfSettings() const {
@@ -239,12 +250,18 @@ void Session::Stop() {
     player.Stop();
 }
 
-void Session::Restart() {
+Session::PlayStart Session::Restart() {
     if (IsRecording()) {
-        return;
+        return PlayStart::Refused;
     }
     player.Stop();
-    Play();
+    return Play();
+}
+
+void Session::WatchHooks() {
+    if (recorder.RestoreDroppedHooks()) {
+        hooksRestoredAt = os.Now();
+    }
 }
 
 void Session::InstallHotkeys(platform::WindowHandle window, bool stopOnly) {
@@ -339,6 +356,9 @@ std::string Session::StatusText() const {
         return "Paused";
     }
     if (recorder.mode == RecorderMode::Recording) {
+        if (hooksRestoredAt && os.Now() - *hooksRestoredAt < kHooksRestoredNotice) {
+            return HooksRestoredText();
+        }
         return RecordingText(recorder.ActionCount());
     }
     if (player.IsPlaying()) {

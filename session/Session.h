@@ -3,9 +3,10 @@
 // What the program works on, without a window: the current profile and sequence with the
 // profile's settings, the target window, and the recorder, player and hotkeys that act on
 // them. The main window and the command line both drive one, and only through these methods,
-// which keep its rules: recording and playing exclude each other; the sequence is saved to the
-// file it was opened from; a sequence or settings file that did not read is never saved over
-// without a copy kept; a recording is never dropped unsaved without the caller asking for it.
+// which keep its rules: recording and playing exclude each other; nothing is played into a
+// target that the system would drop the input to; the sequence is saved to the file it was
+// opened from; a sequence or settings file that did not read is never saved over without a copy
+// kept; a recording is never dropped unsaved without the caller asking for it.
 // Errors of the file system are raised as std::filesystem::filesystem_error, as Storage raises
 // them.
 
@@ -118,14 +119,21 @@ public:
 
     bool CanPlay() const;
     bool IsPlaying() const { return player.IsPlaying(); }
-    // Plays with the profile's loop flag, speed and repeat count; refused while recording.
-    bool Play();
+    enum class PlayStart {
+        Started,
+        Refused, // recording, or no target or no actions
+        // The target runs at a higher integrity level (as administrator): Windows would drop
+        // every input sent to it, without an error.
+        TargetElevated,
+    };
+    // Plays with the profile's loop flag, speed and repeat count.
+    PlayStart Play();
     void SetOnPlaybackFinished(Player::FinishCallback onFinished);
     // Pauses or resumes whatever runs: the recording, else the playback.
     void TogglePause();
     void Stop();
-    // Plays from the start again; nothing while recording.
-    void Restart();
+    // Plays from the start again, as Play does; refused while recording.
+    PlayStart Restart();
 
     // The hotkeys, bound to this window: all of the profile's, or its Stop hotkey alone.
     void InstallHotkeys(platform::WindowHandle window, bool stopOnly = false);
@@ -145,7 +153,12 @@ public:
     bool SetRepeatGap(std::int32_t ms) { return Set(&ProfileSettings::repeatGapMs, ms); }
     bool SetJitter(std::int32_t percent) { return Set(&ProfileSettings::jitterPercent, percent); }
 
-    // What runs now: "Recording: N actions", "Playing pass P of R, action A of T" ("pass P"
+    // Now and then while recording: brings back the input hooks of a recording that the
+    // system dropped (Recorder::RestoreDroppedHooks). The status then says so for a while.
+    void WatchHooks();
+
+    // What runs now: "Recording: N actions" (for a few seconds after WatchHooks brought the
+    // hooks back, that they are back instead), "Playing pass P of R, action A of T" ("pass P"
     // alone while looping), "Paused" for a paused recording or playback, or nothing.
     std::string StatusText() const;
 
@@ -188,6 +201,8 @@ private:
     std::optional<RememberedTarget> recordedTarget;
     bool unsavedRecording = false;
     bool saveWarning = false;
+    // When WatchHooks last brought the hooks of the recording back.
+    std::optional<platform::Clock::time_point> hooksRestoredAt;
     Recorder recorder;
     Player player;
     Hotkeys hotkeys;

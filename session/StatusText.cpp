@@ -6,6 +6,10 @@ std::string RecordingText(std::size_t actions) {
     return "Recording: " + std::to_string(actions) + " actions";
 }
 
+std::string HooksRestoredText() {
+    return "Recording: the system had dropped the input hook; it is back.";
+}
+
 std::string PlayingText(const PlaybackPosition& position, bool looping, std::int32_t repeat) {
     std::string text = "Playing pass " + std::to_string(position.pass);
     if (!looping) {

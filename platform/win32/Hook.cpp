@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Services.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace platform::win32 {
@@ -129,6 +130,17 @@ HookHandle Win32Services::InstallKeyboardHook(HookProc proc) {
 
 bool Win32Services::RemoveKeyboardHook(HookHandle hook) {
     return Remove(WH_KEYBOARD_LL, hook);
+}
+
+std::optional<Clock::time_point> Win32Services::LastInputTime() {
+    LASTINPUTINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetLastInputInfo(&info)) {
+        return std::nullopt;
+    }
+    // Both are GetTickCount ticks: the unsigned difference holds across its wrap after 49.7 days.
+    const DWORD ago = ::GetTickCount() - info.dwTime;
+    return Clock::now() - std::chrono::milliseconds(ago);
 }
 
 std::intptr_t Win32Services::CallNextHook(int, std::uintptr_t, std::intptr_t) {

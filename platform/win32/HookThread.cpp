@@ -37,7 +37,9 @@ bool HookThread::Remove(HHOOK hook) {
     }
     bool removed = false;
     RunOnThread([&] { removed = ::UnhookWindowsHookEx(hook); });
-    if (removed && --hooks == 0) {
+    // A hook that does not answer in time is removed by the system itself, and then fails to
+    // unhook: it is gone all the same.
+    if (--hooks == 0) {
         Stop();
     }
     return removed;

@@ -24,7 +24,8 @@ public:
     // Installs a low-level hook (WH_MOUSE_LL, WH_KEYBOARD_LL) on the thread, starting the thread
     // when needed; null on failure. `proc` runs on the thread and must hand its work elsewhere.
     HHOOK Install(int type, HOOKPROC proc);
-    // Removes a hook installed here; the thread ends with its last hook.
+    // Removes a hook installed here, also one the system has removed already (false then); the
+    // thread ends with its last hook.
     bool Remove(HHOOK hook);
 
 private:

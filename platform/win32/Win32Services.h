@@ -13,6 +13,7 @@ public:
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
     HookHandle InstallKeyboardHook(HookProc proc) override;
     bool RemoveKeyboardHook(HookHandle hook) override;
+    std::optional<Clock::time_point> LastInputTime() override;
 
     bool IsWindow(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;
@@ -25,6 +26,7 @@ public:
     bool ClientToScreen(WindowHandle window, Point& point) override;
     bool GetClientRect(WindowHandle window, Rect& rect) override;
     std::string GetWindowProcessName(WindowHandle window) override;
+    bool RunsAtHigherIntegrity(WindowHandle window) override;
 
     bool ShowWindow(WindowHandle window, int command) override;
     WindowHandle GetForegroundWindow() override;

@@ -116,6 +116,12 @@ bool X11Services::RemoveHook(HookHandle hook) {
     return true;
 }
 
+std::optional<Clock::time_point> X11Services::LastInputTime() {
+    // The server's idle time would need the screen-saver extension, which nothing else here
+    // uses; without a time of the last input, no dropped hook is looked for.
+    return std::nullopt;
+}
+
 std::intptr_t X11Services::CallNextHook(int, std::uintptr_t, std::intptr_t) {
     // RECORD only observes: every event has reached its window already.
     return 0;

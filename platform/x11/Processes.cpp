@@ -76,4 +76,9 @@ std::string X11Services::GetWindowProcessName(WindowHandle window) {
     return pid > 0 ? ProcessName(pid) : "";
 }
 
+bool X11Services::RunsAtHigherIntegrity(WindowHandle) {
+    // XTEST input reaches every client of the server alike.
+    return false;
+}
+
 } // namespace platform::x11

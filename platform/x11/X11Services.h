@@ -37,6 +37,7 @@ public:
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
     HookHandle InstallKeyboardHook(HookProc proc) override;
     bool RemoveKeyboardHook(HookHandle hook) override;
+    std::optional<Clock::time_point> LastInputTime() override;
 
     bool IsWindow(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;
@@ -50,6 +51,7 @@ public:
     bool GetClientRect(WindowHandle window, Rect& rect) override;
 
     std::string GetWindowProcessName(WindowHandle window) override;
+    bool RunsAtHigherIntegrity(WindowHandle window) override;
 
     bool ShowWindow(WindowHandle window, int command) override;
     WindowHandle GetForegroundWindow() override;

@@ -37,10 +37,11 @@ protected:
         return {ClickAction(5, 5, 10, 0, true), ClickAction(5, 5, 10, 0, false)};
     }
 
-    void Window(WindowHandle handle, const char* exe, const char* title) {
+    void Window(WindowHandle handle, const char* exe, const char* title, bool elevated = false) {
         fake::Window window = fake::TopLevelWindow({100, 100}, 200, 100);
         window.processName = exe;
         window.title = title;
+        window.elevated = elevated;
         os.SetWindow(handle, window);
     }
 
@@ -245,6 +246,17 @@ TEST_F(PlayCommandTest, BlockedInputAndAClosedTargetHaveTheirOwnStatus) {
     os.At(fake::Ms(5), [this] { os.CloseWindow(kEditor); });
     EXPECT_EQ(Run({"Sequence 1"}), 3);
     EXPECT_EQ(errors.back(), "Tapwright++: the target window closed during the playback\n");
+}
+
+// Windows would drop every input to a target running as administrator, without an error.
+TEST_F(PlayCommandTest, ATargetRunningAsAdministratorExitsFourBeforeAnyInput) {
+    Window(kEditor, "editor.exe", "notes.txt - Editor", true);
+    EXPECT_EQ(Run({"Sequence 1"}), 4);
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "Tapwright++: the target window runs as administrator, so Windows would "
+                          "drop the input sent to it; run Tapwright++ as administrator too, or "
+                          "start the target without\n"});
+    EXPECT_TRUE(os.Calls({"SetForegroundWindow", "SetCursorPos", "SendMouseInput"}).empty());
 }
 
 // Ctrl+C and SIGTERM stop the playback with the shell's statuses, and what it held is let go.

@@ -226,6 +226,7 @@ bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
     platform::HookProc proc;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        NoteInput(seen);
         proc = hookProc;
     }
     if (proc == nullptr) {
@@ -260,6 +261,7 @@ bool FakeServices::DeliverKey(std::uint32_t message, std::uint32_t vk,
     platform::HookProc proc;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        NoteInput(seen);
         proc = keyHookProc;
     }
     if (proc == nullptr) {
@@ -272,6 +274,28 @@ bool FakeServices::DeliverKey(std::uint32_t message, std::uint32_t vk,
     info.seen = seen;
     proc(platform::HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
     return true;
+}
+
+void FakeServices::TellLastInput(bool tell) {
+    std::lock_guard<std::mutex> lock(mutex);
+    tellLastInput = tell;
+}
+
+void FakeServices::NoteInput(platform::Clock::time_point seen) {
+    lastInput = std::max(lastInput, seen);
+}
+
+void FakeServices::DropHooks() {
+    std::lock_guard<std::mutex> lock(mutex);
+    hookProc = nullptr;
+    hookHandle = 0;
+    keyHookProc = nullptr;
+    keyHookHandle = 0;
+}
+
+std::optional<platform::Clock::time_point> FakeServices::LastInputTime() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return tellLastInput ? std::optional(lastInput) : std::nullopt;
 }
 
 void FakeServices::RefuseHotKey(std::uint32_t mods, std::uint32_t vk) {
@@ -477,6 +501,12 @@ std::string FakeServices::GetWindowProcessName(platform::WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex);
     const Window* w = Query("GetWindowProcessName", window);
     return w != nullptr ? w->processName : std::string();
+}
+
+bool FakeServices::RunsAtHigherIntegrity(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("RunsAtHigherIntegrity", window);
+    return w != nullptr && w->elevated;
 }
 
 bool FakeServices::ScreenToClient(platform::WindowHandle window, platform::Point& point) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@ struct Window {
     bool iconic = false;
     platform::WindowHandle root = 0; // top-level ancestor (GA_ROOT); 0 for a top-level window
     bool ownProcess = false;         // a window of the program under test itself
+    bool elevated = false; // its process runs at a higher integrity level than the program's
 };
 
 // A visible top-level window whose client area spans `width` × `height` from `clientOrigin`.
@@ -101,6 +103,12 @@ public:
     bool KeyboardHookInstalled() const;
     bool SendKeyEvent(std::uint32_t vk, bool down, bool system = false, std::uint32_t flags = 0);
     bool DeliverKeyEvent(std::uint32_t vk, bool down, Ms seen);
+    // While told, LastInputTime gives the latest event sent or delivered through the hooks, from
+    // the start of time on, whether a hook got it or not; untold, nothing, as on X11. DropHooks
+    // removes the installed hooks without a word, as Windows does with a hook that once did not
+    // answer in time: events reach no procedure, and removing a dropped hook fails.
+    void TellLastInput(bool tell);
+    void DropHooks();
 
     // Hotkeys: a combination held by another program, the current registrations, and a key
     // press that reaches the receiver when a registration matches; false when none does.
@@ -112,10 +120,10 @@ public:
     void SetKeyName(std::uint32_t vk, std::string name);
     void SetSystemMetric(int index, int value);
 
-    // The journal: every call but Now, SleepUntil, GetForegroundWindow and the waiters', as
-    // "Name arg…" in call order; Calls(names) keeps the calls of those names only. Inputs holds
-    // every SendMouseInput, KeyInputs every SendKeyInput as "<ms>ms <vk> [sc <scan code>] down|up";
-    // RefuseInput refuses both.
+    // The journal: every call but Now, SleepUntil, GetForegroundWindow, LastInputTime and the
+    // waiters', as "Name arg…" in call order; Calls(names) keeps the calls of those names only.
+    // Inputs holds every SendMouseInput, KeyInputs every SendKeyInput as
+    // "<ms>ms <vk> [sc <scan code>] down|up"; RefuseInput refuses both.
     std::vector<std::string> Calls() const;
     std::vector<std::string> Calls(const std::vector<std::string>& names) const;
     std::vector<Input> Inputs() const;
@@ -127,6 +135,7 @@ public:
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
     platform::HookHandle InstallKeyboardHook(platform::HookProc proc) override;
     bool RemoveKeyboardHook(platform::HookHandle hook) override;
+    std::optional<platform::Clock::time_point> LastInputTime() override;
     bool IsWindow(platform::WindowHandle window) override;
     bool IsWindowVisible(platform::WindowHandle window) override;
     bool IsIconic(platform::WindowHandle window) override;
@@ -138,6 +147,7 @@ public:
     bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
     bool GetClientRect(platform::WindowHandle window, platform::Rect& rect) override;
     std::string GetWindowProcessName(platform::WindowHandle window) override;
+    bool RunsAtHigherIntegrity(platform::WindowHandle window) override;
     platform::WindowHandle GetForegroundWindow() override;
     bool ShowWindow(platform::WindowHandle window, int command) override;
     bool SetForegroundWindow(platform::WindowHandle window) override;
@@ -183,6 +193,8 @@ private:
     bool DeliverKey(std::uint32_t message, std::uint32_t vk, platform::Clock::time_point seen,
                     std::uint32_t flags = 0);
     Ms ElapsedLocked() const;
+    // Input the system took at `seen`, for LastInputTime; under the lock.
+    void NoteInput(platform::Clock::time_point seen);
     void Record(std::string call);
     Entry* Find(platform::WindowHandle handle);
     // Activation brings a window to the top, as window managers do.
@@ -210,6 +222,8 @@ private:
     bool refuseHook = false;
     platform::HookProc keyHookProc = nullptr;
     platform::HookHandle keyHookHandle = 0;
+    bool tellLastInput = false;
+    platform::Clock::time_point lastInput = start;
 
     std::vector<HotkeyRegistration> hotkeys;
     std::set<std::pair<std::uint32_t, std::uint32_t>> refusedHotkeys;

@@ -112,6 +112,11 @@ struct MainFrameProbe {
     wxSpinCtrl& JitterSpin() const { return *frame.jitterSpin; }
     wxStaticText& Status() const { return *frame.statusLabel; }
     bool StatusPolled() const { return frame.statusTimer.IsRunning(); }
+    // One tick of the status line's poll, as its timer gives it.
+    void PollStatus() const {
+        wxTimerEvent tick(frame.statusTimer);
+        frame.ProcessWindowEvent(tick);
+    }
 };
 
 // The items of a selector and the text of its selection ("" when none).

@@ -293,6 +293,49 @@ TEST_F(TransportTest, PlaybackWhoseInputIsBlockedStopsWithAMessage) {
     EXPECT_EQ(dialogs.messages, std::vector<ScriptedDialogs::Message>{expected});
 }
 
+// Windows would drop every click sent to a target running as administrator, without an error.
+TEST_F(TransportTest, PlayAndRestartRefuseATargetRunningAsAdministratorWithAMessage) {
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    ClickCommand(CMD_STOP);
+    fake::Window elevated = fake::TopLevelWindow(kTargetOrigin, 640, 480);
+    elevated.elevated = true;
+    os.SetWindow(kTarget, elevated);
+
+    ClickCommand(CMD_PLAY);
+    frame->RouteHotkey(CMD_RESTART);
+    const ScriptedDialogs::Message expected{
+        "The target runs as administrator, so Windows would drop the clicks and keys sent to "
+        "it. Start Tapwright++ as administrator too, or start the target without.",
+        "Play"};
+    EXPECT_EQ(dialogs.messages, (std::vector<ScriptedDialogs::Message>{expected, expected}));
+    EXPECT_FALSE(probe->GetPlayer().IsPlaying());
+    EXPECT_TRUE(os.Inputs().empty());
+}
+
+// The poll of the status line is what finds a hook that the system dropped while recording.
+TEST_F(TransportTest, TheStatusPollBringsBackAHookTheSystemDroppedAndSaysSo) {
+    os.TellLastInput(true);
+    Open();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    RecordThreeActions();
+    os.DropHooks();
+    os.Advance(fake::Ms(1500));
+    MouseAt(WM_MOUSEMOVE, 9, 9);
+    probe->PollStatus();
+    EXPECT_EQ(probe->Status().GetLabel(),
+              "Recording: the system had dropped the input hook; it is back.");
+    os.Advance(fake::Ms(20));
+    MouseAt(WM_MOUSEMOVE, 10, 10);
+    ClickCommand(CMD_STOP);
+    // The move while the hook was away is lost; the one after it is back is not.
+    ASSERT_EQ(Stored().actions.size(), 4u);
+    EXPECT_EQ(Stored().actions.back().x, 10);
+}
+
 TEST_F(TransportTest, PausePausesAndResumesAPlayback) {
     Open();
     PickTarget();

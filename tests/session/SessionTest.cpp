@@ -203,7 +203,7 @@ TEST_F(SessionTest, RecordingAndPlayingExcludeEachOther) {
     ASSERT_EQ(RecordClick(), Session::RecordEnd::Saved);
     // The playback stays at its first action until the clock is thawed.
     os.FreezeClock(true);
-    ASSERT_TRUE(session.Play());
+    ASSERT_EQ(session.Play(), Session::PlayStart::Started);
     EXPECT_EQ(session.StartRecording(), Session::RecordStart::Busy);
     EXPECT_FALSE(session.IsRecording());
     EXPECT_FALSE(session.StartPick(0, [](platform::WindowHandle) {}));
@@ -211,10 +211,92 @@ TEST_F(SessionTest, RecordingAndPlayingExcludeEachOther) {
     os.FreezeClock(false);
 
     ASSERT_EQ(session.StartRecording(), Session::RecordStart::Started);
-    EXPECT_FALSE(session.Play());
-    session.Restart();
+    EXPECT_EQ(session.Play(), Session::PlayStart::Refused);
+    EXPECT_EQ(session.Restart(), Session::PlayStart::Refused);
     EXPECT_FALSE(session.IsPlaying());
     EXPECT_EQ(session.EndRecording(), Session::RecordEnd::Empty);
+}
+
+// Windows drops the input sent to a process of a higher integrity level without an error, so
+// such a target would take a whole playback and show none of it.
+TEST_F(SessionTest, NothingIsPlayedIntoATargetOfHigherIntegrity) {
+    ASSERT_EQ(RecordClick(), Session::RecordEnd::Saved);
+    fake::Window elevated = TargetWindow();
+    elevated.elevated = true;
+    os.SetWindow(kTarget, elevated);
+    os.ClearJournal();
+    EXPECT_EQ(session.Play(), Session::PlayStart::TargetElevated);
+    EXPECT_EQ(session.Restart(), Session::PlayStart::TargetElevated);
+    EXPECT_FALSE(session.IsPlaying());
+    EXPECT_TRUE(os.Calls({"SetForegroundWindow", "SetCursorPos", "SendMouseInput"}).empty());
+
+    os.SetWindow(kTarget, TargetWindow());
+    EXPECT_EQ(session.Play(), Session::PlayStart::Started);
+    session.Stop();
+}
+
+// Windows removes a low-level hook that once did not answer in time, and tells no one; input
+// the system took that no hook got shows it. The hooks come back then, once, and the status
+// says so for a while; input that a hook got, or no input at all, never reinstalls them.
+TEST_F(SessionTest, AHookTheSystemDroppedComesBackWhenInputWentPastIt) {
+    const struct {
+        const char* name;
+        bool told;    // the system tells when it last took input, as Windows does
+        bool dropped; // the system drops the hooks after the first click
+        int inputMs;  // input that long after the click's release; 0: none
+        bool key;     // the input is a key typed, not a mouse move
+        bool reinstalled;
+    } cases[] = {
+        {"dropped, input past a second", true, true, 1001, false, true},
+        {"dropped, a key typed past a second", true, true, 3000, true, true},
+        {"dropped, input within a second", true, true, 1000, false, false},
+        {"dropped, no input", true, true, 0, false, false},
+        {"working, input the hook got", true, false, 3000, false, false},
+        // Keys count as input for the system: a recording of clicks alone still sees them.
+        {"working, a key typed while only clicks are recorded", true, false, 3000, true, false},
+        {"dropped, the system does not tell", false, true, 3000, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        os.TellLastInput(c.told);
+        ASSERT_EQ(session.StartRecording(), Session::RecordStart::Started);
+        ClickInTarget(5, 6);
+        if (c.dropped) {
+            os.DropHooks();
+        }
+        os.ClearJournal();
+        if (c.inputMs > 0) {
+            os.Advance(Ms(c.inputMs));
+            // Never a recorded action: a point outside the target, a key not recorded.
+            if (c.key) {
+                os.SendKeyEvent(platform::VK_RETURN, true);
+            } else {
+                os.SendMouseEvent(platform::WM_MOUSEMOVE, {0, 0});
+            }
+        }
+        os.Advance(Ms(100));
+        session.WatchHooks();
+        os.Advance(Ms(100));
+        session.WatchHooks();
+
+        const std::vector<std::string> reinstalled =
+            c.reinstalled ? std::vector<std::string>{"InstallMouseHook", "InstallKeyboardHook"}
+                          : std::vector<std::string>{};
+        EXPECT_EQ(os.Calls({"InstallMouseHook", "InstallKeyboardHook"}), reinstalled);
+        EXPECT_EQ(session.StatusText(),
+                  c.reinstalled ? "Recording: the system had dropped the input hook; it is back."
+                                : "Recording: 2 actions");
+        // A hook that works, or is back, records the next click; a dropped one loses it.
+        for (const std::uint32_t message : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+            os.Advance(Ms(20));
+            EXPECT_EQ(os.SendMouseEvent(message, {kOrigin.x + 7, kOrigin.y + 8}),
+                      c.reinstalled || !c.dropped);
+        }
+        os.Advance(Ms(5000));
+        EXPECT_EQ(session.StatusText(),
+                  c.reinstalled || !c.dropped ? "Recording: 4 actions" : "Recording: 2 actions");
+        session.EndRecording();
+    }
 }
 
 // A recording that could not be saved is held: nothing else opens until it is saved or dropped.

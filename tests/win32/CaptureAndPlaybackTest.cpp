@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -104,6 +105,35 @@ TEST(RecorderOverWin32, SyntheticInputIsNeitherRecordedNorPicked) {
     Pump(std::chrono::milliseconds(200));
     EXPECT_EQ(picked, 0u);
     EXPECT_EQ(recorder.mode, RecorderMode::Picking);
+}
+
+// Windows drops a low-level hook that once kept it waiting, and tells no one. Hooks removed
+// behind the recorder's back stand in for that here: the input the system took past them shows
+// them dropped, and they are installed again, once; working hooks, new or old, never are.
+TEST(RecorderOverWin32, HooksThatNoLongerSeeInputAreInstalledAgain) {
+    TestWindow target(L"Watched hooks", 150, 120, 300, 200);
+    platform::Services& services = platform::System();
+    Recorder recorder(services);
+    ASSERT_TRUE(recorder.StartRecord(target.Seam()));
+    const auto clickAfterASecondAndAHalf = [&] {
+        Pump(std::chrono::milliseconds(1500));
+        ClickAt(target, {40, 30}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+        Pump(std::chrono::milliseconds(200));
+    };
+    clickAfterASecondAndAHalf();
+    EXPECT_FALSE(recorder.RestoreDroppedHooks());
+
+    // The keys are watched too: the system counts them as input.
+    ASSERT_NE(recorder.keyboardHook, 0u);
+    ASSERT_TRUE(services.RemoveMouseHook(recorder.hook));
+    ASSERT_TRUE(services.RemoveKeyboardHook(recorder.keyboardHook));
+    clickAfterASecondAndAHalf();
+    EXPECT_TRUE(recorder.RestoreDroppedHooks());
+    EXPECT_FALSE(recorder.RestoreDroppedHooks());
+
+    clickAfterASecondAndAHalf();
+    EXPECT_FALSE(recorder.RestoreDroppedHooks());
+    recorder.Stop();
 }
 
 // Windows drops a low-level hook whose procedure keeps the system waiting for about a second.

@@ -1,11 +1,14 @@
 #include "TestWindow.h"
+#include "platform/win32/HookThread.h"
 
 #include <gtest/gtest.h>
 
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 using namespace win32test;
@@ -137,6 +140,38 @@ TEST(MouseHookThread, ServesEveryHookAndEndsWithTheLast) {
     EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
     EXPECT_TRUE(services.RemoveMouseHook(second));
     EXPECT_EQ(ThreadsOfThisProcess(), before);
+}
+
+LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam) {
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The system removes a hook that once did not answer in time on its own; the thread still ends
+// with its last hook, or hooks installed again would keep it for ever.
+TEST(MouseHookThread, EndsAlsoWhenTheSystemHadRemovedItsHook) {
+    const int before = ThreadsOfThisProcess();
+    platform::win32::HookThread thread;
+    const HHOOK hook = thread.Install(WH_MOUSE_LL, PassOn);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+    ASSERT_TRUE(::UnhookWindowsHookEx(hook)); // as the system does
+    EXPECT_FALSE(thread.Remove(hook));
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
+}
+
+// The time of the system's last input, on the clock of Now, also for input sent by a program.
+TEST(LastInput, IsWhenTheSystemLastTookInput) {
+    platform::Services& services = platform::System();
+    const platform::Clock::time_point before = services.Now();
+    ASSERT_TRUE(services.SendMouseInput(1, 0, MOUSEEVENTF_MOVE));
+    const platform::Clock::time_point after = services.Now();
+    Pump(std::chrono::milliseconds(300));
+
+    const std::optional<platform::Clock::time_point> last = services.LastInputTime();
+    ASSERT_TRUE(last);
+    // The system's tick counts in steps of up to 16 ms.
+    EXPECT_GT(*last, before - std::chrono::milliseconds(32));
+    EXPECT_LT(*last, after + std::chrono::milliseconds(32));
 }
 
 } // namespace

@@ -91,9 +91,11 @@ TEST_F(WindowQueries, RestoreAndActivateAMinimisedWindow) {
 }
 
 // The target fixture, win32_target.exe beside this program, as a window of another process.
+// A sealed one grants no other process any access, as a process of higher integrity grants
+// ours too little.
 class OtherProcess {
 public:
-    explicit OtherProcess(const std::wstring& title) {
+    explicit OtherProcess(const std::wstring& title, bool sealed = false) {
         wchar_t self[MAX_PATH] = {};
         ::GetModuleFileNameW(nullptr, self, MAX_PATH);
         std::wstring program(self);
@@ -101,8 +103,17 @@ public:
         std::wstring command = L"\"" + program + L"\" \"" + title + L"\" 200 100 500 300";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        started = ::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                                   nullptr, nullptr, &startup, &process) != FALSE;
+        // An empty access list grants nothing; the handle that CreateProcess returns may still
+        // end the process.
+        SECURITY_DESCRIPTOR nobody{};
+        ::InitializeSecurityDescriptor(&nobody, SECURITY_DESCRIPTOR_REVISION);
+        ACL empty{};
+        ::InitializeAcl(&empty, sizeof(empty), ACL_REVISION);
+        ::SetSecurityDescriptorDacl(&nobody, TRUE, &empty, FALSE);
+        SECURITY_ATTRIBUTES attributes{sizeof(attributes), &nobody, FALSE};
+        started =
+            ::CreateProcessW(program.c_str(), command.data(), sealed ? &attributes : nullptr,
+                             nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) != FALSE;
         error = started ? 0 : ::GetLastError();
     }
     ~OtherProcess() {
@@ -147,6 +158,41 @@ TEST(TopLevelWindows, ListOtherProcessesWindowsOnly) {
     EXPECT_EQ(TargetWindow::FindRemembered(services, {"", title}), found);
     EXPECT_EQ(TargetWindow::FindRemembered(services, {"WIN32_TARGET.EXE", "other"}), found);
     EXPECT_EQ(TargetWindow::FindRemembered(services, {"win32_tests.exe", title}), 0u);
+}
+
+// A window of the fixture with this title, once it is shown; 0 when none came.
+platform::WindowHandle FixtureWindow(const char* title) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    platform::WindowHandle found = 0;
+    while ((found = TargetWindow::FindRemembered(platform::System(), {"", title})) == 0 &&
+           std::chrono::steady_clock::now() < giveUp) {
+        Pump(std::chrono::milliseconds(50));
+    }
+    return found;
+}
+
+// Wine runs every process at one integrity level and keeps it whatever a token is told, so a
+// higher level itself cannot be made here; a process that does not let its level be read can.
+TEST(TargetIntegrity, OnlyAProcessThatHidesItsLevelCountsAsHigherHere) {
+    platform::Services& services = platform::System();
+    TestWindow own(L"Own level", 50, 50, 200, 100);
+    EXPECT_FALSE(services.RunsAtHigherIntegrity(own.Seam()));
+    // A window that is gone has no process to compare: the playback finds it closed.
+    HWND gone = own.Handle();
+    ::DestroyWindow(gone);
+    EXPECT_FALSE(services.RunsAtHigherIntegrity(platform::win32::ToHandle(gone)));
+
+    OtherProcess ordinary(L"Ordinary level");
+    ASSERT_TRUE(ordinary.Started()) << "error " << ordinary.Error();
+    const platform::WindowHandle ordinaryWindow = FixtureWindow("Ordinary level");
+    ASSERT_NE(ordinaryWindow, 0u);
+    EXPECT_FALSE(services.RunsAtHigherIntegrity(ordinaryWindow));
+
+    OtherProcess sealed(L"Sealed level", true);
+    ASSERT_TRUE(sealed.Started()) << "error " << sealed.Error();
+    const platform::WindowHandle sealedWindow = FixtureWindow("Sealed level");
+    ASSERT_NE(sealedWindow, 0u);
+    EXPECT_TRUE(services.RunsAtHigherIntegrity(sealedWindow));
 }
 
 } // namespace
