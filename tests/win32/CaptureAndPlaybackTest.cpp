@@ -68,10 +68,10 @@ TEST(RecorderOverWin32, RecordsClicksWheelTurnsAndSideButtonsInClientCoordinates
             recorded.push_back(text.substr(0, text.find(" dt="))); // delays vary with the load
         }
     }
-    const std::vector<std::string> expected = {
-        "Click LDown (40,30)",  "Click LUp (40,30)",   "Click RDown (299,199)",
-        "Click RUp (299,199)",  "Wheel -240,0 (60,50)", "Wheel 0,60 (60,50)",
-        "Click X2Down (60,50)", "Click X2Up (60,50)"};
+    const std::vector<std::string> expected = {"Click LDown (40,30)",   "Click LUp (40,30)",
+                                               "Click RDown (299,199)", "Click RUp (299,199)",
+                                               "Wheel -240,0 (60,50)",  "Wheel 0,60 (60,50)",
+                                               "Click X2Down (60,50)",  "Click X2Up (60,50)"};
     EXPECT_EQ(recorded, expected);
 }
 
