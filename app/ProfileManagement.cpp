@@ -9,14 +9,29 @@
 
 namespace {
 
-// Whether a new sequence of this name would land on a stored one's file. Letter case is
-// ignored: some file systems do, and the selector would not tell the two apart.
-bool SequenceFileTaken(const std::string& profile, const std::string& name) {
+// The stored name, other than `own`, that a usable name would land on. Letter case is ignored:
+// Windows' file systems do, and the selector would not tell the two apart.
+std::optional<std::string> NameTaken(const std::vector<std::string>& stored,
+                                     const std::string& name, const std::string& own = {}) {
+    if (!Storage::IsUsableName(name)) {
+        return std::nullopt;
+    }
     const wxString file = wxString::FromUTF8(Storage::Sanitize(name));
-    const std::vector<std::string> stored = Storage::ListSequences(profile);
-    return std::any_of(stored.begin(), stored.end(), [&](const std::string& existing) {
-        return file.IsSameAs(wxString::FromUTF8(existing), false);
-    });
+    for (const std::string& existing : stored) {
+        if (existing != own && file.IsSameAs(wxString::FromUTF8(existing), false)) {
+            return existing;
+        }
+    }
+    return std::nullopt;
+}
+
+bool SequenceFileTaken(const std::string& profile, const std::string& name) {
+    return NameTaken(Storage::ListSequences(profile), name).has_value();
+}
+
+wxString TakenMessage(const char* kind, const std::string& existing) {
+    return wxString::FromUTF8(std::string("There is already a ") + kind + " named '" + existing +
+                              "'. Names that differ only in letter case count as the same.");
 }
 
 // "1 action", "46 actions".
@@ -49,6 +64,12 @@ void MainFrame::OnProfileNew(wxCommandEvent&) {
         return;
     }
     EndRecordingBeforeChange();
+    if (const std::optional<std::string> taken = Storage::IsUsableName(*name)
+                                                     ? NameTaken(Storage::ListProfiles(), *name)
+                                                     : std::nullopt) {
+        dialogs.ShowMessage(TakenMessage("profile", *taken), "Message");
+        return;
+    }
     if (!Storage::IsUsableName(*name) || !Storage::CreateProfile(*name)) {
         dialogs.ShowMessage("Invalid name or profile already exists.", "Message");
         return;
@@ -63,6 +84,11 @@ void MainFrame::OnProfileRename(wxCommandEvent&) {
         return;
     }
     EndRecordingBeforeChange();
+    if (const std::optional<std::string> taken =
+            NameTaken(Storage::ListProfiles(), *name, session.Profile())) {
+        dialogs.ShowMessage(TakenMessage("profile", *taken), "Message");
+        return;
+    }
     if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.Profile()) ||
         !Storage::RenameProfile(session.Profile(), *name)) {
         dialogs.ShowMessage("Failed to rename.", "Message");
@@ -128,6 +154,11 @@ void MainFrame::OnSeqRename(wxCommandEvent&) {
     }
     EndRecordingBeforeChange();
     if (Storage::IsUsableName(*name) && Storage::Sanitize(*name) == session.SequenceName()) {
+        return;
+    }
+    if (const std::optional<std::string> taken =
+            NameTaken(Storage::ListSequences(session.Profile()), *name, session.SequenceName())) {
+        dialogs.ShowMessage(TakenMessage("sequence", *taken), "Message");
         return;
     }
     if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.SequenceName()) ||

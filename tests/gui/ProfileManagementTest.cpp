@@ -70,15 +70,25 @@ TEST_F(ProfileManagementTest, NewProfileBecomesCurrentWithItsFirstSequence) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A name is taken whatever its letter case: on Windows "Default" and "default" are one folder.
 TEST_F(ProfileManagementTest, NewProfileRefusesEmptyAndExistingNames) {
     Open();
-    for (const char* name : {"", "Default", "Def:ault"}) {
-        SCOPED_TRACE(name);
+    const std::string taken = "There is already a profile named 'Default'. Names that differ "
+                              "only in letter case count as the same.";
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {{"", "Invalid name or profile already exists."},
+                 {"Default", taken},
+                 {"Def:ault", taken},
+                 {"default", taken},
+                 {"DEFAULT", taken}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         dialogs.messages.clear();
-        dialogs.Answer(std::string(name));
+        dialogs.Answer(std::string(c.name));
         Click(probe->ProfileNew());
-        EXPECT_EQ(dialogs.messages,
-                  (std::vector<Message>{{"Invalid name or profile already exists.", "Message"}}));
+        EXPECT_EQ(dialogs.messages, (std::vector<Message>{{c.message, "Message"}}));
         EXPECT_EQ(probe->Profile(), "Default");
         EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default"}));
     }
@@ -143,6 +153,27 @@ TEST_F(ProfileManagementTest, RenameProfileKeepsItsSequences) {
     EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Home"}));
     EXPECT_EQ(TableRows(probe->Table()).size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(ProfileDir("Default")));
+}
+
+TEST_F(ProfileManagementTest, RenamesAreRefusedTheNamesOfOthersInAnyLetterCase) {
+    Open();
+    StoreSequence("Default", "Sequence 1", 3);
+    StoreSequence("Default", "Login", 2);
+    ASSERT_TRUE(Storage::CreateProfile("Work"));
+    dialogs.Answer("LOGIN");
+    Click(probe->SequenceRename());
+    dialogs.Answer("work");
+    Click(probe->ProfileRename());
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<Message>{
+                  {"There is already a sequence named 'Login'. Names that differ only in letter "
+                   "case count as the same.",
+                   "Message"},
+                  {"There is already a profile named 'Work'. Names that differ only in letter "
+                   "case count as the same.",
+                   "Message"}}));
+    EXPECT_EQ(Storage::ListSequences("Default"), (Names{"Login", "Sequence 1"}));
+    EXPECT_EQ(Storage::ListProfiles(), (Names{"Default", "Work"}));
 }
 
 TEST_F(ProfileManagementTest, RenameProfileToItsOwnNameFails) {
