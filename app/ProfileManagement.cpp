@@ -64,9 +64,7 @@ void MainFrame::OnProfileNew(wxCommandEvent&) {
         return;
     }
     EndRecordingBeforeChange();
-    if (const std::optional<std::string> taken = Storage::IsUsableName(*name)
-                                                     ? NameTaken(Storage::ListProfiles(), *name)
-                                                     : std::nullopt) {
+    if (const std::optional<std::string> taken = NameTaken(Storage::ListProfiles(), *name)) {
         dialogs.ShowMessage(TakenMessage("profile", *taken), "Message");
         return;
     }
