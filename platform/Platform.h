@@ -131,6 +131,9 @@ constexpr std::uint32_t MOD_NOREPEAT = 0x4000;
 constexpr std::uint32_t KEYEVENTF_EXTENDEDKEY = 0x0001;
 constexpr std::uint32_t KEYEVENTF_KEYUP = 0x0002;
 
+// Thread priorities, relative to the process's.
+constexpr int THREAD_PRIORITY_HIGHEST = 2;
+
 // Virtual keys (letters and digits are their ASCII codes).
 constexpr std::uint32_t VK_BACK = 0x08;
 constexpr std::uint32_t VK_TAB = 0x09;
@@ -261,6 +264,12 @@ public:
     virtual bool SetForegroundWindow(WindowHandle window) = 0;
     virtual bool SetActiveWindow(WindowHandle window) = 0;
     virtual bool SetFocus(WindowHandle window) = 0;
+    // How long after GetForegroundWindow names a window the system may still be at work on its
+    // activation and hold back the clicks on it: an X window manager that takes each click on a
+    // client first, to focus and raise it, passes it on only once it has raised the window,
+    // redrawn the frames and handed the focus over. Zero where an activation is done once it is
+    // announced.
+    virtual Clock::duration ActivationSettleTime() = 0;
     // The first top-level window, shown or minimised, with exactly this title that belongs to
     // another process; 0 when there is none.
     virtual WindowHandle FindWindowOfOtherProcess(const std::string& title) = 0;
@@ -277,6 +286,10 @@ public:
     virtual bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
                                 std::int32_t mouseData = 0) = 0;
     virtual int GetSystemMetrics(int index) = 0;
+    // Readies the calling thread to send input, so that its first SetCursorPos or SendMouseInput
+    // goes out as fast as the later ones: Wine opens a thread's own X connection on its first
+    // input call (40 ms measured), X11 asks for the XTEST extension on the first request.
+    virtual void PrepareInput() = 0;
     // A press or release of the key with this virtual-key code, as the focused window gets it;
     // false when the system did not insert it. A known scan code (MAPVK_VK_TO_VSC_EX's form,
     // not 0) says where the key lies, so that the key at that place is pressed whatever the
@@ -308,6 +321,12 @@ public:
     // timer resolution for that long.
     virtual Clock::time_point Now() = 0;
     virtual void SleepUntil(Clock::time_point deadline) = 0;
+    // Gives the processor to another thread that is ready to run, if any, and returns at once
+    // otherwise: a wait that watches the clock closely yields with it between looks.
+    virtual void SwitchToThread() = 0;
+    // Sets the calling thread's priority (THREAD_PRIORITY_*) as far as the system grants it
+    // without privileges; false when it could not be set in full.
+    virtual bool SetThreadPriority(int priority) = 0;
     virtual std::unique_ptr<Waiter> CreateWaiter() = 0;
 };
 

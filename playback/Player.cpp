@@ -1,6 +1,7 @@
 #include "playback/Player.h"
 
 #include "playback/MouseInput.h"
+#include "playback/SpinWait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -126,12 +127,16 @@ void Player::ThreadMain(platform::WindowHandle window, ClickSequence sequence,
         std::lock_guard<std::mutex> lock(waiterMutex);
         waiter = os.CreateWaiter();
     }
+    // Where the system grants it without privileges, the thread wakes ahead of other work at
+    // due times; elsewhere it plays as it is.
+    os.SetThreadPriority(platform::THREAD_PRIORITY_HIGHEST);
     Activate(window);
     const bool inFront = BringToFront(window);
+    const platform::Clock::time_point settled = os.Now() + os.ActivationSettleTime();
+    os.PrepareInput();
     pacing = options;
     random.seed(options.seed);
-    anchor = os.Now();
-    recordedSinceAnchorMs = 0;
+    StartTimeline(sequence.actions.front().delayMs, settled);
     HeldButtons held;
     const PlaybackEnd end = stopRequested.load() ? PlaybackEnd::Stopped
                             : inFront            ? Play(window, sequence, held)
@@ -205,6 +210,15 @@ PlaybackEnd Player::Play(platform::WindowHandle window, const ClickSequence& seq
     return stopRequested.load() ? PlaybackEnd::Stopped : PlaybackEnd::Completed;
 }
 
+// Input sent while the system is still at work on the activation may be held back until it is
+// done, which would make the first actions late and their gaps uneven.
+void Player::StartTimeline(std::int64_t firstDelayMs, platform::Clock::time_point settled) {
+    const platform::Clock::time_point now = os.Now();
+    anchor = now;
+    recordedSinceAnchorMs = 0;
+    anchor = std::max(now, settled - (DueAt(firstDelayMs) - now));
+}
+
 platform::Clock::time_point Player::DueAt(std::int64_t recordedMs) const {
     return anchor + std::chrono::round<platform::Clock::duration>(
                         std::chrono::duration<double, std::milli>(recordedMs / pacing.speed));
@@ -237,6 +251,7 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
     // slow input calls or a late wake-up do not stretch the following gaps.
     recordedSinceAnchorMs += PacedDelay(action.delayMs);
     platform::Clock::time_point deadline = DueAt(recordedSinceAnchorMs);
+    const platform::Clock::duration spinLead = SpinWait::Lead(deadline - os.Now());
     std::optional<PlacedInput> input;
     for (;;) {
         if (stopRequested.load()) {
@@ -269,8 +284,14 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
         if (now >= deadline) {
             break;
         }
-        const bool longWait = deadline - now > 2 * kReplaceEvery;
-        if (waiter->WaitUntil(longWait ? now + kReplaceEvery : deadline) && longWait) {
+        // The flags are looked at between the yields too, so a stop ends the spin at once.
+        const platform::Clock::time_point wakeAt = deadline - spinLead;
+        if (now >= wakeAt) {
+            os.SwitchToThread();
+            continue;
+        }
+        const bool longWait = wakeAt - now > 2 * kReplaceEvery;
+        if (waiter->WaitUntil(longWait ? now + kReplaceEvery : wakeAt) && longWait) {
             input.reset();
         }
     }

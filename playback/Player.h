@@ -129,6 +129,9 @@ private:
     void PressAgain(platform::WindowHandle window, const HeldButtons& released, HeldButtons& held);
     void WaitWhilePaused();
     void SetPosition(std::int32_t pass, std::int32_t action);
+    // Anchors the timeline now, the thread being ready to send, or later when the first action,
+    // `firstDelayMs` into it, would otherwise be due before the activation has `settled`.
+    void StartTimeline(std::int64_t firstDelayMs, platform::Clock::time_point settled);
     // When an action is due that comes `recordedMs` after the timeline's anchor in the file.
     platform::Clock::time_point DueAt(std::int64_t recordedMs) const;
     // The recorded delay as this playback paces it.

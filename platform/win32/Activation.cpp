@@ -25,4 +25,10 @@ bool Win32Services::SetFocus(WindowHandle window) {
     return ::SetFocus(ToHwnd(window)) || ::GetLastError() == ERROR_SUCCESS;
 }
 
+// No other program takes the clicks on their way: input sent after the activation waits in the
+// target's own queue, behind the activation's messages, stamped when it was sent.
+Clock::duration Win32Services::ActivationSettleTime() {
+    return Clock::duration::zero();
+}
+
 } // namespace platform::win32

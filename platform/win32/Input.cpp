@@ -39,6 +39,12 @@ bool InsertInput(const INPUT* inputs, UINT count) {
     return ::SendInput(count, const_cast<INPUT*>(inputs), sizeof(INPUT)) == count;
 }
 
+// Wine's first cursor query in a thread opens the thread's X connection, without any input.
+void Win32Services::PrepareInput() {
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+}
+
 int Win32Services::GetSystemMetrics(int index) {
     return ::GetSystemMetrics(index);
 }

@@ -93,6 +93,15 @@ void Win32Services::SleepUntil(Clock::time_point deadline) {
     std::this_thread::sleep_until(deadline);
 }
 
+void Win32Services::SwitchToThread() {
+    ::SwitchToThread();
+}
+
+// THREAD_PRIORITY_HIGHEST needs no privilege, unlike the real-time priority class.
+bool Win32Services::SetThreadPriority(int priority) {
+    return ::SetThreadPriority(::GetCurrentThread(), priority) != 0;
+}
+
 std::unique_ptr<Waiter> Win32Services::CreateWaiter() {
     return std::make_unique<TimerWaiter>();
 }

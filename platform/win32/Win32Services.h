@@ -33,6 +33,7 @@ public:
     bool SetForegroundWindow(WindowHandle window) override;
     bool SetActiveWindow(WindowHandle window) override;
     bool SetFocus(WindowHandle window) override;
+    Clock::duration ActivationSettleTime() override;
     WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
     std::vector<WindowHandle> ListTopLevelWindows() override;
 
@@ -40,6 +41,7 @@ public:
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
                         std::int32_t mouseData = 0) override;
     int GetSystemMetrics(int index) override;
+    void PrepareInput() override;
     bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) override;
 
     bool RegisterHotKey(WindowHandle window, int id, std::uint32_t mods, std::uint32_t vk) override;
@@ -55,6 +57,8 @@ public:
 
     Clock::time_point Now() override;
     void SleepUntil(Clock::time_point deadline) override;
+    void SwitchToThread() override;
+    bool SetThreadPriority(int priority) override;
     std::unique_ptr<Waiter> CreateWaiter() override;
 
 private:

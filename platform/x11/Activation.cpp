@@ -5,6 +5,13 @@ namespace platform::x11 {
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// Under openbox on Xvfb, a press sent at once after a playback's activation reached the window 5
+// to 20 ms late, though the server had stamped it on time; sent 10 to 20 ms later, mostly on
+// time. The margin covers a busier machine.
+constexpr Clock::duration kWindowManagerSettle = 50ms;
+
 void RequestActivation(Display* display, Window window) {
     constexpr long kSourcePager = 2; // asked for by the user, so focus stealing rules pass it
     XEvent event{};
@@ -85,6 +92,16 @@ bool X11Services::SetActiveWindow(WindowHandle window) {
 bool X11Services::SetFocus(WindowHandle window) {
     auto [lock, display] = Shared();
     return display && window != None && Focus(display, window);
+}
+
+// Without a window manager, the activation is the server's focus change, done at once.
+Clock::duration X11Services::ActivationSettleTime() {
+    auto [lock, display] = Shared();
+    if (!display) {
+        return Clock::duration::zero();
+    }
+    ErrorTrap trap(display);
+    return WindowManagerRunning(display) ? kWindowManagerSettle : Clock::duration::zero();
 }
 
 } // namespace platform::x11

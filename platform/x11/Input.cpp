@@ -158,6 +158,18 @@ bool X11Services::GrabTakesKeyInput(Display* shared, KeyCode sending, bool down)
     return (keys[grabbed / 8] & (1 << (grabbed % 8))) != 0;
 }
 
+// The extension's first request asks the server for it, a round trip; the answer is kept.
+void X11Services::PrepareInput() {
+    auto [lock, display] = Shared();
+    if (display) {
+        int eventBase = 0;
+        int errorBase = 0;
+        int major = 0;
+        int minor = 0;
+        XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+    }
+}
+
 int X11Services::GetSystemMetrics(int index) {
     auto [lock, display] = Shared();
     if (!display) {

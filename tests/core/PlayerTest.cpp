@@ -89,6 +89,8 @@ std::vector<Ms> Times(std::initializer_list<int> ms) {
     return times;
 }
 
+// The thread asks for a higher priority first, and readies its input path once the target is in
+// front, before the first input.
 TEST(Player, ActivatesTheTargetOnceAndPlacesTheCursorBeforeEachInput) {
     for (bool iconic : {false, true}) {
         Playback p;
@@ -98,9 +100,11 @@ TEST(Player, ActivatesTheTargetOnceAndPlacesTheCursorBeforeEachInput) {
         p.Run({MoveAction(10, 20, 0), ClickAction(30, 40, 0, 0, true),
                ClickAction(30, 40, 0, 0, false)});
 
-        std::vector<std::string> expected = {"SetForegroundWindow 10",
+        std::vector<std::string> expected = {"SetThreadPriority 2",
+                                             "SetForegroundWindow 10",
                                              "SetActiveWindow 10",
                                              "SetFocus 10",
+                                             "PrepareInput",
                                              "SetCursorPos 110,220",
                                              "SendMouseInput 3756,13362 0xc001",
                                              "SetCursorPos 130,240",
@@ -108,11 +112,12 @@ TEST(Player, ActivatesTheTargetOnceAndPlacesTheCursorBeforeEachInput) {
                                              "SetCursorPos 130,240",
                                              "SendMouseInput 0,0 0x4"};
         if (iconic) {
-            expected.insert(expected.begin(), "ShowWindow 10 9");
+            expected.insert(expected.begin() + 1, "ShowWindow 10 9");
         }
-        EXPECT_EQ(p.os.Calls({"ShowWindow", "SetForegroundWindow", "SetActiveWindow", "SetFocus",
-                              "SetCursorPos", "SendMouseInput"}),
-                  expected);
+        EXPECT_EQ(
+            p.os.Calls({"SetThreadPriority", "ShowWindow", "SetForegroundWindow", "SetActiveWindow",
+                        "SetFocus", "PrepareInput", "SetCursorPos", "SendMouseInput"}),
+            expected);
     }
 }
 
@@ -220,7 +225,8 @@ TEST(Player, StopEndsAtOnceAndReleasesTheButtonsItPressed) {
     } cases[] = {
         {kNever, 1000},
         {kNever, 1043},
-        {20, 5120}, // paused: the button is let go at once, and the stop ends the wait
+        {kNever, 5010}, // as the wait's last stretch, spun, reaches the move's due time
+        {20, 5120},     // paused: the button is let go at once, and the stop ends the wait
     };
     for (const auto& c : cases) {
         Playback p;
@@ -427,6 +433,75 @@ TEST(Player, StartsTheTimelineOnceTheTargetIsInTheForeground) {
             << c.activeAt;
         EXPECT_EQ(p.os.Calls({"SetForegroundWindow"}).size(), c.activations) << c.activeAt;
         EXPECT_EQ(p.endedBy, c.end) << c.activeAt;
+    }
+}
+
+// The timeline starts once the playback is ready to send: the target in front and the input path
+// prepared, since a thread's first input call may be slow. A window manager may also hold back
+// clicks on the target while it finishes activating it: the first input goes out no sooner than
+// the system's settle time after the target came to the front. The timeline keeps its gaps.
+TEST(Player, StartsTheTimelineOnceReadyAndTheActivationSettled) {
+    // Two moves, the second 20 ms after the first. The target comes to the front at once, or at
+    // `activeAt`.
+    constexpr int kAtOnce = -2;
+    const struct {
+        int settle;
+        int prepare;
+        int firstDelay;
+        double speed;
+        int activeAt;
+        std::initializer_list<int> inputs;
+    } cases[] = {
+        {0, 0, 0, 1, kAtOnce, {0, 20}},
+        {0, 40, 0, 1, kAtOnce, {40, 60}},
+        {50, 0, 0, 1, kAtOnce, {50, 70}},
+        {50, 0, 10, 1, kAtOnce, {50, 70}},
+        {50, 0, 80, 1, kAtOnce, {80, 100}},
+        {50, 0, 40, 2, kAtOnce, {50, 60}}, // the delays are scaled, the settle time is not
+        {50, 40, 0, 1, kAtOnce, {50, 70}}, // the settle time counts from the activation
+        {50, 0, 10, 1, 30, {80, 100}},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.os.SetActivationSettleTime(Ms(c.settle));
+        p.os.SetPrepareInputTime(Ms(c.prepare));
+        p.os.HoldBackActivation(c.activeAt != kAtOnce);
+        p.At(c.activeAt == kAtOnce ? kNever : c.activeAt,
+             [&p](Player&) { p.os.MakeForeground(kTarget); });
+        p.Run({MoveAction(1, 1, c.firstDelay), MoveAction(2, 2, 20)}, {false, c.speed, 1});
+        EXPECT_EQ(p.InputTimes(), Times(c.inputs))
+            << c.settle << " " << c.prepare << " " << c.firstDelay;
+    }
+}
+
+// A sleep may wake late, so a wait sleeps until shortly before the due time and yields the
+// processor for the rest: the last millisecond of a long wait, a 64th of a short one, so that
+// spinning takes little of the time however dense the actions are.
+TEST(Player, SpinsTheLastStretchOfEachWaitAndSendsOnTime) {
+    const struct {
+        int delayMs;
+        int count;
+        double leadUs;
+    } cases[] = {
+        {1000, 3, 1000},
+        {32, 50, 500},
+        {10, 6000, 156.25}, // a minute of dense moves spins less than a second
+        {0, 10, 0},
+    };
+    for (const auto& c : cases) {
+        Playback p;
+        p.Run(std::vector<MouseAction>(static_cast<std::size_t>(c.count),
+                                       MoveAction(1, 1, c.delayMs)));
+        // The fake's yields move the clock in steps, the last of which may pass the due time.
+        using Us = std::chrono::duration<double, std::micro>;
+        const Us spun = p.os.Yielded() / c.count;
+        EXPECT_GE(spun, Us(c.leadUs)) << c.delayMs;
+        EXPECT_LT(spun, Us(c.leadUs) + fake::FakeServices::kYieldStep) << c.delayMs;
+        std::vector<Ms> due;
+        for (int i = 1; i <= c.count; ++i) {
+            due.push_back(Ms(i * c.delayMs));
+        }
+        EXPECT_EQ(p.InputTimes(), due) << c.delayMs;
     }
 }
 

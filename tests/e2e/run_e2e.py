@@ -3,6 +3,10 @@
 
   run_e2e.py linux   --app BUILD/app/Tapwright++ --fixture BUILD/.../x11_target --screenshot PNG
   run_e2e.py windows --bin WINBUILD/bin [--prefix WINEPREFIX] [--dpi 144] --screenshot PNG
+  run_e2e.py linux|windows ... --timing
+
+--timing runs the timing measurement (timing.py) instead of the story: F9 plays presses 20 ms
+apart into the picked fixture, and the intervals are printed and checked against loose bounds.
 
 At a display scale above 100 % (--dpi, Wine's LogPixels) the screen and the scenario's positions
 grow by the same factor, and a prefix of its own keeps the scale (default: WINEPREFIX-<dpi>dpi).
@@ -27,9 +31,12 @@ def parse_arguments():
     parser, linux, windows = platform_parser()
     windows.add_argument("--dpi", type=int, default=96, help="display scale: 96 is 100 %%")
     for p in (linux, windows):
-        p.add_argument("--screenshot", required=True)
+        p.add_argument("--screenshot", help="where the story saves its screenshot")
+        p.add_argument("--timing", action="store_true", help="measure the playback's timing")
         p.add_argument("--keep", action="store_true", help="keep the work folder")
     args = parser.parse_args()
+    if not args.timing and not args.screenshot:
+        parser.error("the story needs --screenshot")
     if args.platform == "windows" and not args.prefix:
         args.prefix = default_prefix(args.dpi)
     return args
@@ -64,6 +71,7 @@ def main():
         ensure_private_session_bus()
 
     from scenario import SCREEN, Scenario, scaled
+    from timing import TimingRun
     from xsession import XSession
 
     workdir = tempfile.mkdtemp(prefix=f"tapwright-e2e-{args.platform}-")
@@ -73,7 +81,10 @@ def main():
     ok = False
     try:
         driver = make_driver(args, session, workdir)
-        Scenario(driver, Path(args.screenshot), scale).run()
+        if args.timing:
+            TimingRun(driver).run()
+        else:
+            Scenario(driver, Path(args.screenshot), scale).run()
         ok = True
     except Exception:
         traceback.print_exc()

@@ -56,6 +56,11 @@ Ms FakeServices::Elapsed() const {
     return ElapsedLocked();
 }
 
+std::chrono::nanoseconds FakeServices::Yielded() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return yielded;
+}
+
 Ms FakeServices::ElapsedLocked() const {
     return std::chrono::duration_cast<Ms>(now - start);
 }
@@ -115,6 +120,26 @@ void FakeServices::SleepUntil(platform::Clock::time_point deadline) {
         }
     }
     MoveTimeTo(deadline);
+}
+
+void FakeServices::SwitchToThread() {
+    platform::Clock::time_point target;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (frozen) {
+            clockMoved.wait_for(lock, std::chrono::milliseconds(1));
+            return;
+        }
+        target = now + kYieldStep;
+        yielded += kYieldStep;
+    }
+    MoveTimeTo(target);
+}
+
+bool FakeServices::SetThreadPriority(int priority) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("SetThreadPriority " + std::to_string(priority));
+    return true;
 }
 
 class FakeServices::Waiter final : public platform::Waiter {
@@ -182,6 +207,16 @@ void FakeServices::Raise(platform::WindowHandle handle) {
     std::stable_partition(windows.begin(), windows.end(), [handle](const Entry& e) {
         return e.handle != handle && e.window.root != handle;
     });
+}
+
+void FakeServices::SetActivationSettleTime(Ms settle) {
+    std::lock_guard<std::mutex> lock(mutex);
+    activationSettle = settle;
+}
+
+void FakeServices::SetPrepareInputTime(Ms time) {
+    std::lock_guard<std::mutex> lock(mutex);
+    prepareInputTime = time;
 }
 
 void FakeServices::RefuseInput(bool refuse) {
@@ -582,6 +617,11 @@ bool FakeServices::SetFocus(platform::WindowHandle window) {
     return Query("SetFocus", window) != nullptr;
 }
 
+platform::Clock::duration FakeServices::ActivationSettleTime() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return activationSettle;
+}
+
 bool FakeServices::SetCursorPos(platform::Point screen) {
     std::lock_guard<std::mutex> lock(mutex);
     Record("SetCursorPos " + Text(screen));
@@ -611,6 +651,16 @@ bool FakeServices::SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool d
     }
     keyInputs.push_back(std::to_string(ElapsedLocked().count()) + "ms " + key);
     return true;
+}
+
+void FakeServices::PrepareInput() {
+    platform::Clock::time_point prepared;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Record("PrepareInput");
+        prepared = now + prepareInputTime;
+    }
+    MoveTimeTo(prepared);
 }
 
 int FakeServices::GetSystemMetrics(int index) {

@@ -64,9 +64,13 @@ public:
     FakeServices();
 
     // Virtual time. It starts at 0 and moves only forward: a sleep moves it to the sleep's
-    // deadline at once, Advance moves it from the test. Events scheduled with At run on the
-    // thread that moves time past them, in time order, with the clock set to their time.
+    // deadline at once, SwitchToThread by kYieldStep, Advance moves it from the test. Events
+    // scheduled with At run on the thread that moves time past them, in time order, with the
+    // clock set to their time.
+    static constexpr std::chrono::microseconds kYieldStep{10};
     Ms Elapsed() const;
+    // The virtual time that SwitchToThread calls have moved on: what a thread spent spinning.
+    std::chrono::nanoseconds Yielded() const;
     void Advance(std::chrono::nanoseconds step);
     void At(Ms when, std::function<void()> event);
     // While frozen, sleeps do not move time: they return after about a millisecond of real
@@ -84,6 +88,11 @@ public:
     // window above the others.
     void HoldBackActivation(bool holdBack);
     void MakeForeground(platform::WindowHandle handle);
+    // What ActivationSettleTime answers; zero unless set.
+    void SetActivationSettleTime(Ms settle);
+    // How much virtual time PrepareInput takes, as a thread's first input call may; zero unless
+    // set.
+    void SetPrepareInputTime(Ms time);
 
     // Synthetic input that the system refuses: SendMouseInput inserts nothing and fails.
     void RefuseInput(bool refuse);
@@ -120,10 +129,11 @@ public:
     void SetKeyName(std::uint32_t vk, std::string name);
     void SetSystemMetric(int index, int value);
 
-    // The journal: every call but Now, SleepUntil, GetForegroundWindow, LastInputTime and the
-    // waiters', as "Name arg…" in call order; Calls(names) keeps the calls of those names only.
-    // Inputs holds every SendMouseInput, KeyInputs every SendKeyInput as
-    // "<ms>ms <vk> [sc <scan code>] down|up"; RefuseInput refuses both.
+    // The journal: every call but Now, SleepUntil, SwitchToThread, GetForegroundWindow,
+    // ActivationSettleTime, LastInputTime and the waiters', as "Name arg…" in call order;
+    // Calls(names) keeps the calls of those names only. Inputs holds every SendMouseInput,
+    // KeyInputs every SendKeyInput as "<ms>ms <vk> [sc <scan code>] down|up"; RefuseInput
+    // refuses both.
     std::vector<std::string> Calls() const;
     std::vector<std::string> Calls(const std::vector<std::string>& names) const;
     std::vector<Input> Inputs() const;
@@ -153,6 +163,7 @@ public:
     bool SetForegroundWindow(platform::WindowHandle window) override;
     bool SetActiveWindow(platform::WindowHandle window) override;
     bool SetFocus(platform::WindowHandle window) override;
+    platform::Clock::duration ActivationSettleTime() override;
     // Both leave out the windows marked as the program's own.
     platform::WindowHandle FindWindowOfOtherProcess(const std::string& title) override;
     std::vector<platform::WindowHandle> ListTopLevelWindows() override;
@@ -160,6 +171,8 @@ public:
     bool SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
                         std::int32_t mouseData = 0) override;
     int GetSystemMetrics(int index) override;
+    // Journaled as "PrepareInput".
+    void PrepareInput() override;
     bool SendKeyInput(std::uint32_t vk, std::uint32_t scanCode, bool down) override;
     bool RegisterHotKey(platform::WindowHandle window, int id, std::uint32_t mods,
                         std::uint32_t vk) override;
@@ -174,6 +187,10 @@ public:
     std::string GetKeyNameText(std::int32_t keyParam) override;
     platform::Clock::time_point Now() override;
     void SleepUntil(platform::Clock::time_point deadline) override;
+    // While frozen, returns after about a millisecond of real time, as a sleep does.
+    void SwitchToThread() override;
+    // Journaled as "SetThreadPriority <priority>"; always granted.
+    bool SetThreadPriority(int priority) override;
     std::unique_ptr<platform::Waiter> CreateWaiter() override;
 
 private:
@@ -208,10 +225,13 @@ private:
     platform::Clock::time_point now;
     std::multimap<platform::Clock::time_point, std::function<void()>> events;
     bool frozen = false;
+    std::chrono::nanoseconds yielded{0};
 
     std::vector<Entry> windows;
     platform::WindowHandle foreground = 0;
     bool holdBackActivation = false;
+    Ms activationSettle{0};
+    Ms prepareInputTime{0};
     bool refuseInput = false;
     platform::Point cursor;
     std::map<int, int> metrics;

@@ -27,6 +27,7 @@ int QueryWithoutDisplay() {
         !services.ClientToScreen(1, point) && !services.GetClientRect(1, rect) &&
         services.GetForegroundWindow() == 0 && !services.ShowWindow(1, SW_RESTORE) &&
         !services.SetForegroundWindow(1) && !services.SetFocus(1) &&
+        services.ActivationSettleTime() == Clock::duration::zero() &&
         !services.SetCursorPos(point) && !services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN) &&
         services.GetSystemMetrics(SM_CXSCREEN) == 0 && !services.RegisterHotKey(1, 1, 0, 'A') &&
         !services.UnregisterHotKey(1, 1) && services.MapVirtualKey('A', MAPVK_VK_TO_VSC) == 0 &&

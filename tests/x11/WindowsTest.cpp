@@ -1,6 +1,6 @@
 // Window queries on real windows: the window under a point and its top-level window with and
-// without a window manager, texts, the owning process, coordinates, closed windows, and the
-// list of other processes' windows.
+// without a window manager, texts, the owning process, coordinates, closed windows, the list of
+// other processes' windows, and how long an activation takes to settle.
 
 // gtest before the X headers: Xlib defines None as a macro.
 #include <gtest/gtest.h>
@@ -311,6 +311,20 @@ TEST(TopLevelWindows, ListOtherProcessesWindowsOnlyWithOrWithoutAWindowManager) 
     ASSERT_TRUE(PumpUntil([&] { return System().IsIconic(other.Id()); }));
     EXPECT_TRUE(contains(listed(), other.Id()));
     EXPECT_EQ(TargetWindow::FindRemembered(System(), {"x11_target", "another title"}), other.Id());
+}
+
+// A window manager goes on with an activation after announcing it, holding back clicks on the
+// window meanwhile; without one the focus change is the whole activation.
+TEST(Activation, SettlesOnlyUnderAWindowManager) {
+    if (WindowManagerPresent()) {
+        GTEST_SKIP() << "a window manager runs on this display";
+    }
+    EXPECT_EQ(System().ActivationSettleTime(), Clock::duration::zero());
+    {
+        AnnouncedWindowManager announced;
+        EXPECT_GT(System().ActivationSettleTime(), Clock::duration::zero());
+    }
+    EXPECT_EQ(System().ActivationSettleTime(), Clock::duration::zero());
 }
 
 // Weston's XWayland window manager announces itself but keeps no _NET_CLIENT_LIST.
