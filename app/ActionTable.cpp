@@ -18,6 +18,9 @@ constexpr ColumnSpec kColumns[] = {
     {"Y", 50, wxALIGN_CENTER}, {"Delay", 60, wxALIGN_CENTER},
 };
 
+// A light yellow that reads as "here" on light and dark themes alike, with black text.
+const wxColour kCurrentRowColour(255, 236, 140);
+
 bool IsKey(const MouseAction& action) {
     return action.type == static_cast<std::int32_t>(ActionType::Key);
 }
@@ -90,6 +93,29 @@ wxString ActionTableModel::CellText(platform::Services& os, const MouseAction& a
 
 void ActionTableModel::GetValueByRow(wxVariant& value, unsigned row, unsigned column) const {
     value = row < shown.size() ? CellText(os, shown[row], row, column) : wxString();
+}
+
+void ActionTableModel::SetCurrentRow(int row) {
+    if (row == currentRow) {
+        return;
+    }
+    const int before = currentRow;
+    currentRow = row;
+    for (const int changed : {before, row}) {
+        if (changed >= 0 && static_cast<std::size_t>(changed) < shown.size()) {
+            RowChanged(static_cast<unsigned>(changed));
+        }
+    }
+}
+
+bool ActionTableModel::GetAttrByRow(unsigned row, unsigned, wxDataViewItemAttr& attr) const {
+    if (static_cast<int>(row) != currentRow) {
+        return false;
+    }
+    attr.SetBold(true);
+    attr.SetBackgroundColour(kCurrentRowColour);
+    attr.SetColour(*wxBLACK);
+    return true;
 }
 
 bool ActionTableModel::SetValueByRow(const wxVariant&, unsigned, unsigned) {

@@ -38,12 +38,18 @@ public:
     static wxString CellText(platform::Services& os, const MouseAction& action, unsigned row,
                              unsigned column);
 
+    // The row of the action being played, drawn highlighted; -1 for none.
+    void SetCurrentRow(int row);
+    int CurrentRow() const { return currentRow; }
+
     void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override;
+    bool GetAttrByRow(unsigned row, unsigned column, wxDataViewItemAttr& attr) const override;
     bool SetValueByRow(const wxVariant& value, unsigned row, unsigned column) override;
 
 private:
     platform::Services& os;
     std::vector<MouseAction> shown;
+    int currentRow = -1;
 };
 
 // Adds the five text columns to the table and connects it to a new model, which the table owns.

@@ -126,8 +126,7 @@ void MainFrame::UpdateHotkeyDisplay() {
         wxTextCtrl* field = this->*fields[slot - CMD_RECORD];
         field->ChangeValue(HotkeyText(slot, session.Settings().Hotkey(slot)));
     }
-    loopToggle->SetValue(session.Settings().loop);
-    loopStatusLabel->SetLabel(session.Settings().loop ? "Loop: Active" : "Loop: Inactive");
+    ShowLoop();
 }
 
 void MainFrame::OnSetHotkey(wxCommandEvent& event) {

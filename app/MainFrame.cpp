@@ -35,6 +35,8 @@ MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea
     session.InstallHotkeys(NativeWindowHandle(*this));
     // Only now is it known which hotkeys the system refused.
     UpdateHotkeyDisplay();
+    ShowTarget();
+    ShowStatus();
     // Sized once the selectors hold their names, which decide the left column's width.
     FitToDisplay();
 }
@@ -69,8 +71,11 @@ void MainFrame::BindEvents() {
     sequenceDeleteButton->Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnSeqDelete));
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnPlay), CMD_PLAY);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnStop), CMD_STOP);
-    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnRecord), CMD_RECORD);
-    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnPause), CMD_PAUSE);
+    // Record and Pause are toggles: a click sends a toggle event, a hotkey a button event.
+    for (const auto& type : {wxEVT_BUTTON, wxEVT_TOGGLEBUTTON}) {
+        Bind(type, Guarded(&MainFrame::OnRecord), CMD_RECORD);
+        Bind(type, Guarded(&MainFrame::OnPause), CMD_PAUSE);
+    }
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnRestart), CMD_RESTART);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnLoopToggle), CMD_LOOP);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnSetHotkey), HOTKEY_SET_ID_BASE,

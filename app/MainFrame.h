@@ -12,8 +12,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ActionTableModel;
+class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -53,6 +55,9 @@ private:
     void InitUI();
     // Gives the frame its size in device-independent pixels, no taller than the work area.
     void FitToDisplay();
+    // A hotkey row is its field over Set and Clear, or all three on one line where the frame is
+    // too short for the taller form.
+    void LayOutHotkeyRows(bool oneLine);
     void BindEvents();
     void LoadStartupState();
 
@@ -120,6 +125,12 @@ private:
     void UpdatePlaybackControls();
     // Shows what runs now, and polls for it while anything does.
     void ShowStatus();
+    // Record and Pause pressed while on, Loop while looping, the controls that cannot act now
+    // disabled, and the row being played highlighted.
+    void ShowRunningState();
+    void FollowPlayedRow();
+    // The loop toggle pressed and darker, and its label, as the profile's loop flag is.
+    void ShowLoop();
     // Each poll also lets the session bring back the hooks of a recording.
     void OnStatusPoll();
 
@@ -177,6 +188,7 @@ private:
     int capturingSlot = 0;
 
     wxScrolledWindow* leftPane = nullptr;
+    std::vector<wxBoxSizer*> hotkeyRows;
     wxChoice* profileChoice = nullptr;
     wxButton* profileNewButton = nullptr;
     wxButton* profileRenameButton = nullptr;
@@ -188,7 +200,12 @@ private:
     wxDataViewCtrl* actionTable = nullptr;
     wxStaticText* targetLabel = nullptr;
     wxStaticText* loopStatusLabel = nullptr;
+    wxToggleButton* recordToggle = nullptr;
+    wxButton* playButton = nullptr;
+    wxToggleButton* pauseToggle = nullptr;
+    wxButton* restartButton = nullptr;
     wxToggleButton* loopToggle = nullptr;
+    wxButton* pickButton = nullptr;
     wxTextCtrl* playHotkeyField = nullptr;
     wxTextCtrl* stopHotkeyField = nullptr;
     wxTextCtrl* recordHotkeyField = nullptr;

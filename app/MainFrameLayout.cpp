@@ -1,4 +1,5 @@
 #include "app/ActionTable.h"
+#include "app/CommandColours.h"
 #include "app/MainFrame.h"
 #include "app/NativeWindow.h"
 
@@ -24,9 +25,20 @@ const wxColour kCommandText(255, 255, 255);
 // pixels.
 const wxSize kFrameSize(500, 860);
 
-// The three small buttons beside or under a selector: new, rename, delete.
-void AddNameButtons(wxWindow* parent, wxSizer* row, wxButton*& newButton, wxButton*& renameButton,
-                    wxButton*& deleteButton) {
+// What each command button does, by command.
+const char* const kCommandTips[] = {
+    "Start recording clicks and moves over the target window. Press again to stop and save.",
+    "Play the sequence into the target window.",
+    "Pause the recording or the playback; press again to go on.",
+    "Stop the playback, or stop and save the recording.",
+    "Play the sequence again from its first action.",
+    "Play the sequence over and over until it is stopped.",
+};
+
+// The three small buttons beside or under a selector: new, rename, delete. `kind` names what
+// they make, rename and delete in their tooltips.
+void AddNameButtons(wxWindow* parent, wxSizer* row, const wxString& kind, wxButton*& newButton,
+                    wxButton*& renameButton, wxButton*& deleteButton) {
     const wxSize size = parent->FromDIP(wxSize(28, 28));
     newButton =
         new wxButton(parent, wxID_ANY, wxString::FromUTF8(u8"\u2795"), wxDefaultPosition, size);
@@ -34,6 +46,9 @@ void AddNameButtons(wxWindow* parent, wxSizer* row, wxButton*& newButton, wxButt
         new wxButton(parent, wxID_ANY, wxString::FromUTF8(u8"\u270E"), wxDefaultPosition, size);
     deleteButton =
         new wxButton(parent, wxID_ANY, wxString::FromUTF8(u8"\U0001F5D1"), wxDefaultPosition, size);
+    newButton->SetToolTip("New " + kind);
+    renameButton->SetToolTip("Rename " + kind);
+    deleteButton->SetToolTip("Delete " + kind);
     row->Add(newButton, 0, wxRIGHT, parent->FromDIP(2));
     row->Add(renameButton, 0, wxRIGHT, parent->FromDIP(2));
     row->Add(deleteButton, 0, 0, 0);
@@ -61,6 +76,7 @@ void MainFrame::InitUI() {
                                     wxVSCROLL | wxTAB_TRAVERSAL);
     leftPane->SetScrollRate(0, dip(10));
     leftPane->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_NEVER);
+    DisableOverlayScrollBars(*leftPane);
     leftPane->SetFont(panel->GetFont());
     auto* leftColumn = new wxBoxSizer(wxVERTICAL);
 
@@ -69,65 +85,68 @@ void MainFrame::InitUI() {
     profileChoice = new wxChoice(profileBox->GetStaticBox(), wxID_ANY);
     profileBox->Add(profileChoice, 0, wxALL | wxEXPAND, dip(4));
     auto* profileButtons = new wxBoxSizer(wxHORIZONTAL);
-    AddNameButtons(profileBox->GetStaticBox(), profileButtons, profileNewButton,
+    profileChoice->SetToolTip("The profile in use, with its sequences, hotkeys and playback "
+                              "settings.");
+    AddNameButtons(profileBox->GetStaticBox(), profileButtons, "Profile", profileNewButton,
                    profileRenameButton, profileDeleteButton);
-    profileNewButton->SetToolTip("New Profile");
-    profileRenameButton->SetToolTip("Rename Profile");
-    profileDeleteButton->SetToolTip("Delete Profile");
     profileBox->Add(profileButtons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, dip(4));
     leftColumn->Add(profileBox, 0, wxALL | wxEXPAND, dip(5));
 
     auto* controlsBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, "CONTROLS");
     wxWindow* const controls = controlsBox->GetStaticBox();
     // One command row: the coloured command button, its greyed hotkey field, Set and Clear.
-    auto addCommandRow = [&](wxAnyButton* button, const wxColour& colour, wxTextCtrl*& field,
-                             int command) {
-        button->SetBackgroundColour(colour);
+    auto addCommandRow = [&](wxAnyButton* button, wxTextCtrl*& field) {
+        const int command = button->GetId();
+        button->SetBackgroundColour(CommandColour(command));
         button->SetForegroundColour(kCommandText);
         button->SetFont(commandFont);
+        button->SetToolTip(kCommandTips[command - CMD_RECORD]);
+        const wxString name = button->GetLabel();
         field = new wxTextCtrl(controls, wxID_ANY, "(none)", wxDefaultPosition, wxDefaultSize,
                                wxTE_READONLY | wxTE_CENTRE);
         field->Enable(false);
+        field->SetToolTip("The hotkey that runs " + name + " from any program.");
+        auto* setButton = new wxButton(controls, HOTKEY_SET_ID_BASE + command, "Set",
+                                       wxDefaultPosition, wxSize(dip(40), -1));
+        setButton->SetToolTip("Press Set, then the keys that are to run " + name + ".");
+        auto* clearButton = new wxButton(controls, HOTKEY_CLEAR_ID_BASE + command, "Clear",
+                                         wxDefaultPosition, wxSize(dip(40), -1));
+        clearButton->SetToolTip("Remove the hotkey of " + name + ".");
         auto* setClearRow = new wxBoxSizer(wxHORIZONTAL);
-        setClearRow->Add(new wxButton(controls, HOTKEY_SET_ID_BASE + command, "Set",
-                                      wxDefaultPosition, wxSize(dip(40), -1)),
-                         1, wxRIGHT, dip(2));
-        setClearRow->Add(new wxButton(controls, HOTKEY_CLEAR_ID_BASE + command, "Clear",
-                                      wxDefaultPosition, wxSize(dip(40), -1)),
-                         1, wxLEFT, dip(2));
+        setClearRow->Add(setButton, 1, wxRIGHT, dip(2));
+        setClearRow->Add(clearButton, 1, wxLEFT, dip(2));
+        auto* hotkeyRow = new wxBoxSizer(wxVERTICAL);
+        hotkeyRow->Add(field);
+        hotkeyRow->Add(setClearRow);
+        hotkeyRows.push_back(hotkeyRow);
         controlsBox->Add(button, 0, wxEXPAND | wxTOP, dip(6));
-        controlsBox->Add(field, 0, wxEXPAND | wxTOP | wxBOTTOM, dip(2));
-        controlsBox->Add(setClearRow, 0, wxEXPAND | wxBOTTOM, dip(4));
+        controlsBox->Add(hotkeyRow, 0, wxEXPAND);
     };
-    struct PushRow {
-        const char* label;
-        wxColour colour;
-        wxTextCtrl* MainFrame::*field;
-        int command;
-    };
-    const PushRow pushRows[] = {
-        {"[ RECORD ]", wxColour(255, 0, 127), &MainFrame::recordHotkeyField, CMD_RECORD},
-        {"[ PLAY ]", wxColour(30, 200, 30), &MainFrame::playHotkeyField, CMD_PLAY},
-        {"[ PAUSE ]", wxColour(255, 128, 0), &MainFrame::pauseHotkeyField, CMD_PAUSE},
-        {"[ STOP ]", wxColour(250, 30, 30), &MainFrame::stopHotkeyField, CMD_STOP},
-        {"[ RESTART ]", wxColour(30, 144, 255), &MainFrame::restartHotkeyField, CMD_RESTART},
-    };
-    for (const PushRow& row : pushRows) {
-        addCommandRow(new wxButton(controls, row.command, row.label), row.colour, this->*row.field,
-                      row.command);
-    }
+    // Record and Pause show their state as the loop toggle does: pressed while on.
+    recordToggle = new wxToggleButton(controls, CMD_RECORD, "[ RECORD ]");
+    addCommandRow(recordToggle, recordHotkeyField);
+    playButton = new wxButton(controls, CMD_PLAY, "[ PLAY ]");
+    addCommandRow(playButton, playHotkeyField);
+    pauseToggle = new wxToggleButton(controls, CMD_PAUSE, "[ PAUSE ]");
+    addCommandRow(pauseToggle, pauseHotkeyField);
+    addCommandRow(new wxButton(controls, CMD_STOP, "[ STOP ]"), stopHotkeyField);
+    restartButton = new wxButton(controls, CMD_RESTART, "[ RESTART ]");
+    addCommandRow(restartButton, restartHotkeyField);
     loopToggle = new wxToggleButton(controls, CMD_LOOP, "[ LOOP ]");
-    addCommandRow(loopToggle, wxColour(138, 43, 226), loopHotkeyField, CMD_LOOP);
+    addCommandRow(loopToggle, loopHotkeyField);
 
     loopStatusLabel = new wxStaticText(controls, wxID_ANY, "Loop: Inactive");
+    loopStatusLabel->SetToolTip("Whether [ LOOP ] is on.");
     controlsBox->Add(loopStatusLabel, 0, wxEXPAND | wxTOP, dip(2));
     targetLabel = new wxStaticText(controls, wxID_ANY, "Target: (none)", wxDefaultPosition,
                                    wxDefaultSize, wxST_ELLIPSIZE_END);
     controlsBox->Add(targetLabel, 0, wxEXPAND | wxTOP, dip(15));
-    auto* pickButton = new wxButton(controls, wxID_ANY, "[ PICK WINDOW ]");
+    pickButton = new wxButton(controls, wxID_ANY, "[ PICK WINDOW ]");
+    pickButton->SetToolTip("Press, then click the window to record into and play into.");
     pickButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnPick));
     controlsBox->Add(pickButton, 0, wxEXPAND | wxTOP, dip(5));
     leftColumn->Add(controlsBox, 1, wxALL | wxEXPAND, dip(5));
+    LayOutHotkeyRows(false);
     leftPane->SetSizer(leftColumn);
     // GTK lays the rows out before the frame has its size; at their full height, no box is
     // squeezed below its borders.
@@ -138,7 +157,8 @@ void MainFrame::InitUI() {
     auto* sequenceRow = new wxBoxSizer(wxHORIZONTAL);
     sequenceChoice = new wxChoice(panel, wxID_ANY);
     sequenceRow->Add(sequenceChoice, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, dip(4));
-    AddNameButtons(panel, sequenceRow, sequenceNewButton, sequenceRenameButton,
+    sequenceChoice->SetToolTip("The sequence that [ RECORD ] fills and [ PLAY ] plays.");
+    AddNameButtons(panel, sequenceRow, "Sequence", sequenceNewButton, sequenceRenameButton,
                    sequenceDeleteButton);
     sequenceBox->Add(sequenceRow, 0, wxALL | wxEXPAND, dip(4));
     rightColumn->Add(sequenceBox, 0, wxALL | wxEXPAND, dip(5));
@@ -146,6 +166,8 @@ void MainFrame::InitUI() {
     actionTable = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxDV_ROW_LINES | wxDV_MULTIPLE);
     actionModel = AttachActionTable(*actionTable, os);
+    actionTable->SetToolTip("The recorded actions. Double-click an X, Y or Delay to change it; "
+                            "right-click the selected rows for more.");
     rightColumn->Add(actionTable, 1, wxALL | wxEXPAND, dip(5));
     AddPlaybackRow(panel, rightColumn);
 
@@ -166,9 +188,15 @@ void MainFrame::FitToDisplay() {
         Move(GetPosition().x, std::max(area.y, area.GetBottom() + 1 - size.y));
     }
 
-    // A scrolling column is widened by its scroll bar, which would otherwise cover the right
-    // edge of its rows.
-    const wxSize rows = leftPane->GetSizer()->GetMinSize();
+    // Where the column is taller than the frame, each hotkey row takes one line; only what still
+    // does not fit scrolls, with a scroll bar that widens the column rather than covering its
+    // right edge.
+    LayOutHotkeyRows(false);
+    wxSize rows = leftPane->GetSizer()->GetMinSize();
+    if (rows.y > GetClientSize().y) {
+        LayOutHotkeyRows(true);
+        rows = leftPane->GetSizer()->GetMinSize();
+    }
     const bool scrolls = rows.y > GetClientSize().y;
     leftPane->ShowScrollbars(wxSHOW_SB_NEVER, scrolls ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER);
     leftPane->SetMinSize(
@@ -176,4 +204,20 @@ void MainFrame::FitToDisplay() {
     Layout();
     leftPane->GetParent()->Layout();
     leftPane->FitInside();
+}
+
+void MainFrame::LayOutHotkeyRows(bool oneLine) {
+    const int gap = leftPane->FromDIP(oneLine ? 4 : 2);
+    for (wxBoxSizer* row : hotkeyRows) {
+        row->SetOrientation(oneLine ? wxHORIZONTAL : wxVERTICAL);
+        wxSizerItem* field = row->GetItem(std::size_t{0});
+        wxSizerItem* setClear = row->GetItem(std::size_t{1});
+        field->SetProportion(oneLine ? 1 : 0);
+        field->SetFlag(oneLine ? wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM
+                               : wxEXPAND | wxTOP | wxBOTTOM);
+        field->SetBorder(gap);
+        setClear->SetFlag(oneLine ? wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM
+                                  : wxEXPAND | wxBOTTOM);
+        setClear->SetBorder(leftPane->FromDIP(oneLine ? 2 : 4));
+    }
 }

@@ -30,7 +30,9 @@ void UseCompactControls() {
         gtk_css_provider_load_from_data(
             css,
             "button { min-height: 0; min-width: 0; padding: 2px 4px; }"
-            "entry { min-height: 0; padding-top: 2px; padding-bottom: 2px; }",
+            "entry { min-height: 0; padding-top: 2px; padding-bottom: 2px; }"
+            // A coloured toggle loses the theme's pressed look: sink it again.
+            "button:checked { box-shadow: inset 0 2px 5px rgba(0, 0, 0, 0.7); }",
             -1, nullptr);
         gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -38,5 +40,13 @@ void UseCompactControls() {
         return true;
     }();
     static_cast<void>(installed);
+#endif
+}
+
+void DisableOverlayScrollBars(wxWindow& scrolled) {
+#ifdef __WXGTK__
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled.GetHandle()), FALSE);
+#else
+    static_cast<void>(scrolled);
 #endif
 }

@@ -12,3 +12,7 @@ platform::WindowHandle NativeWindowHandle(wxWindow& window);
 // Makes buttons and text fields as compact as the native ones of Windows, so that the fixed-size
 // window holds all its rows on every platform. Call before the controls are created.
 void UseCompactControls();
+
+// GTK draws scroll bars over the content, hidden until the pointer comes near: nothing would show
+// that a window scrolls. This gives a scrolled window the classic bar beside its content.
+void DisableOverlayScrollBars(wxWindow& scrolled);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -19,16 +20,22 @@ wxString SpeedLabel(double speed) {
     return wxString::FromCDouble(speed) + wxString::FromUTF8(u8"\u00D7");
 }
 
-// A control between its label and its unit, which wrap together.
+// A control between its label and its unit, which wrap together and share its tooltip.
 wxSizer* LabelledField(wxWindow* parent, const wxString& label, wxWindow* control,
-                       const wxString& unit = {}) {
+                       const wxString& tip, const wxString& unit = {}) {
     const int gap = parent->FromDIP(3);
     auto* pair = new wxBoxSizer(wxHORIZONTAL);
-    pair->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    auto* labelText = new wxStaticText(parent, wxID_ANY, label);
+    pair->Add(labelText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     pair->Add(control, 0, wxALIGN_CENTER_VERTICAL, 0);
+    std::vector<wxWindow*> tipped = {labelText, control};
     if (!unit.empty()) {
-        pair->Add(new wxStaticText(parent, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
-                  gap);
+        auto* unitText = new wxStaticText(parent, wxID_ANY, unit);
+        pair->Add(unitText, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+        tipped.push_back(unitText);
+    }
+    for (wxWindow* window : tipped) {
+        window->SetToolTip(tip);
     }
     return pair;
 }
@@ -41,18 +48,21 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     // on one line: they wrap there, and the status line stays below them.
     auto* row = new wxWrapSizer(wxHORIZONTAL);
     recordKeysBox = new wxCheckBox(parent, wxID_ANY, "Record keys");
+    recordKeysBox->SetToolTip("Also record the keys typed into the target window.");
     row->Add(recordKeysBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     speedChoice = new wxChoice(parent, wxID_ANY);
     for (double speed : kPlaybackSpeeds) {
         speedChoice->Append(SpeedLabel(speed));
     }
-    row->Add(LabelledField(parent, "Speed", speedChoice), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-             dip(8));
+    row->Add(LabelledField(parent, "Speed", speedChoice,
+                           "How fast to play: at 2x every delay is half as long."),
+             0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
 
     repeatSpin = new wxSpinCtrl(parent, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 1, kMaxRepeat, 1);
-    row->Add(LabelledField(parent, "Repeat", repeatSpin), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-             dip(8));
+    row->Add(LabelledField(parent, "Repeat", repeatSpin,
+                           "How many times to play the sequence; [ LOOP ] plays it until stopped."),
+             0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     column->Add(row, 0, wxLEFT | wxRIGHT | wxEXPAND, dip(5));
 
     // How a playback is paced: its own line, so that the line above keeps its look.
@@ -63,23 +73,24 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     pacing->Add(clicksOnlyBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     repeatGapSpin = new wxSpinCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
                                    wxSP_ARROW_KEYS, 0, kMaxRepeatGapMs, 0);
-    repeatGapSpin->SetToolTip("How long to wait after each pass before the next one starts.");
-    pacing->Add(LabelledField(parent, "Pause between repeats", repeatGapSpin, "ms"), 0,
-                wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    pacing->Add(LabelledField(parent, "Pause between repeats", repeatGapSpin,
+                              "How long to wait after each pass before the next one starts.", "ms"),
+                0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     jitterSpin = new wxSpinCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 0, kMaxJitterPercent, 0);
-    jitterSpin->SetToolTip("Make each delay up to this much shorter or longer, at random, so that "
-                           "no two passes keep the same rhythm. The file keeps the recorded "
-                           "delays.");
-    pacing->Add(
-        LabelledField(parent, wxString::FromUTF8(u8"Vary delays by \u00B1"), jitterSpin, "%"), 0,
-        wxALIGN_CENTER_VERTICAL, 0);
+    pacing->Add(LabelledField(parent, wxString::FromUTF8(u8"Vary delays by \u00B1"), jitterSpin,
+                              "Make each delay up to this much shorter or longer, at random, so "
+                              "that no two passes keep the same rhythm. The file keeps the "
+                              "recorded delays.",
+                              "%"),
+                0, wxALIGN_CENTER_VERTICAL, 0);
     column->Add(pacing, 0, wxLEFT | wxRIGHT | wxEXPAND, dip(5));
 
     // Its text changes several times a second: a fixed size spares the layout.
     statusLabel = new wxStaticText(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                    wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     statusLabel->SetMinSize(wxSize(-1, statusLabel->GetCharHeight()));
+    statusLabel->SetToolTip("What Tapwright++ is doing now.");
     column->Add(statusLabel, 0, wxALL | wxEXPAND, dip(5));
 
     recordKeysBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnRecordKeys));
@@ -142,6 +153,7 @@ void MainFrame::ShowStatus() {
     if (statusLabel->GetLabel() != text) {
         statusLabel->SetLabel(text);
     }
+    ShowRunningState();
     if (text.empty()) {
         statusTimer.Stop();
     } else if (!statusTimer.IsRunning()) {

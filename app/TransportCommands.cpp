@@ -9,6 +9,8 @@
 
 namespace {
 
+const char* const kNoTargetTip = "No target window yet: press [ PICK WINDOW ].";
+
 wxString Quoted(const std::string& text) {
     return "'" + wxString::FromUTF8(text) + "'";
 }
@@ -129,9 +131,9 @@ void MainFrame::OnLoopToggle(wxCommandEvent& event) {
     if (event.GetEventObject() == this) {
         loopToggle->SetValue(!loopToggle->GetValue());
     }
-    const bool loop = loopToggle->GetValue();
-    loopStatusLabel->SetLabel(loop ? "Loop: Active" : "Loop: Inactive");
-    TellSettingsSave(session.SetLoop(loop));
+    const bool saved = session.SetLoop(loopToggle->GetValue());
+    ShowLoop();
+    TellSettingsSave(saved);
 }
 
 void MainFrame::OnPick(wxCommandEvent&) {
@@ -148,7 +150,7 @@ void MainFrame::ShowTarget() {
     const platform::WindowHandle target = session.Target();
     if (target == 0) {
         targetLabel->SetLabelText("Target: (none)");
-        targetLabel->UnsetToolTip();
+        targetLabel->SetToolTip(kNoTargetTip);
         return;
     }
     std::string name = TargetWindow::GetProcessName(os, target);

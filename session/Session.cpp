@@ -351,8 +351,12 @@ bool Session::SaveSequence() {
     return true;
 }
 
+bool Session::IsPaused() const {
+    return recorder.mode == RecorderMode::Paused || (player.IsPlaying() && player.IsPaused());
+}
+
 std::string Session::StatusText() const {
-    if (recorder.mode == RecorderMode::Paused || (player.IsPlaying() && player.IsPaused())) {
+    if (IsPaused()) {
         return "Paused";
     }
     if (recorder.mode == RecorderMode::Recording) {

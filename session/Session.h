@@ -119,6 +119,8 @@ public:
 
     bool CanPlay() const;
     bool IsPlaying() const { return player.IsPlaying(); }
+    // A recording or a playback waits for Pause to be pressed again.
+    bool IsPaused() const;
     enum class PlayStart {
         Started,
         Refused, // recording, or no target or no actions

@@ -7,6 +7,11 @@ screenshot of the screen at each scale goes to a folder.
 
   check_scaling.py --bin WINBUILD/bin [--prefix WINEPREFIX] --dpi 96 144 192 --screenshots DIR
 
+With --whole, on a smaller screen (--screen 1366x768), every control must be in view without
+scrolling. --app runs the Linux program instead, at 100 %, found through the accessibility tree.
+
+  check_scaling.py --app build/Tapwright++ --screen 1366x768 --whole --screenshots DIR
+
 Exits 77 (skipped) when a program it needs has not been built."""
 
 import argparse
@@ -26,10 +31,10 @@ from programs import remove_unless_failed  # noqa: E402
 from windows_driver import BS_GROUPBOX, BS_TYPEMASK, WindowsDriver  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
-SCREEN = (1920, 1080)
 WS_VSCROLL = 0x00200000
 WS_THICKFRAME = 0x00040000
 WS_MAXIMIZEBOX = 0x00010000
+DEFAULT_SCREEN = (1920, 1080)
 # A control's height at a scale, against its height at 100 % times the scale: text does not
 # grow exactly with the scale, a squashed control is far outside.
 SIZE_RATIO = (0.75, 1.35)
@@ -89,10 +94,12 @@ def keyed(records):
 
 
 class ScaleCheck:
-    def __init__(self, driver, dpi, screenshots):
+    def __init__(self, driver, dpi, screen, screenshots, whole):
         self.driver = driver
         self.dpi = dpi
+        self.screen = screen
         self.screenshots = screenshots
+        self.whole = whole
 
     def children(self):
         return self.driver._records("children", self.frame.hwnd)
@@ -106,7 +113,7 @@ class ScaleCheck:
         self.frame = self.driver._top_level(MAIN_TITLE)
         frame = Rect.of(self.frame)
         client = Rect.client_of(self.driver, self.frame)
-        check(Rect(0, 0, *SCREEN).holds(frame), f"the frame {frame} leaves the screen")
+        check(Rect(0, 0, *self.screen).holds(frame), f"the frame {frame} leaves the screen")
         check(not self.frame.style & (WS_THICKFRAME | WS_MAXIMIZEBOX),
               f"the frame can be resized or maximised: style {self.frame.style:#x}")
 
@@ -137,8 +144,11 @@ class ScaleCheck:
             if not view.holds(Rect.of(r)):
                 check(r.hwnd in in_pane, f"{describe(r)} is outside the client area {client}")
                 hidden.append(r.hwnd)
-        self.driver.session.screenshot_area(0, 0, *SCREEN, self.screenshots /
-                                            f"dpi-{self.dpi}.png")
+        self.driver.session.screenshot_area(0, 0, *self.screen, self.screenshots /
+                                            screenshot_name(self.screen, f"dpi-{self.dpi}"))
+        check(not hidden or not self.whole,
+              f"{len(hidden)} controls need scrolling: " + ", ".join(
+                  describe(by_handle[h]) for h in hidden))
         check(not hidden or scrolls, f"{len(hidden)} controls below the view and no scroll bar")
         if hidden:
             self.scroll_to(set(hidden), pane, pane_view)
@@ -167,10 +177,48 @@ class ScaleCheck:
                     lambda now: now if now != before else None)(current()), 3)
             except TimeoutError:
                 break  # the end of the column
-        self.driver.session.screenshot_area(0, 0, *SCREEN, self.screenshots /
-                                            f"dpi-{self.dpi}-scrolled.png")
+        self.driver.session.screenshot_area(0, 0, *self.screen, self.screenshots /
+                                            screenshot_name(self.screen,
+                                                            f"dpi-{self.dpi}-scrolled"))
         check(not hidden, "not reachable by scrolling: " + ", ".join(
             f"{h}: {positions[h]}" for h in hidden))
+
+
+def screenshot_name(screen, name):
+    """The screenshots of the usual screen keep their names; others say their screen's size."""
+    return (f"{name}.png" if screen == DEFAULT_SCREEN else
+            f"{name}-{screen[0]}x{screen[1]}-windows.png")
+
+
+def check_linux(app, screen, screenshots):
+    """The Linux program on a screen of that size at 100 %: the frame on the screen, and every
+    control that the accessibility tree shows whole inside the frame."""
+    from linux_driver import LinuxDriver  # noqa: E402 (needs the GObject bindings)
+    workdir = Path(tempfile.mkdtemp(prefix="tapwright-scaling-"))
+    session = XSession(*screen)
+    driver = LinuxDriver(session, app, "", workdir)
+    ok = False
+    try:
+        driver.start_app()
+        window = wait_until("the main X window", driver.main_window_id, 10)
+        frame = Rect(*session.window_rect(window))
+        check(Rect(0, 0, *screen).holds(frame), f"the window {frame} leaves the screen")
+        controls = driver.controls()
+        check(len(controls) >= 30, f"only {len(controls)} controls found")
+        outside = [c for c in controls
+                   if not frame.holds(Rect(c.x, c.y, c.x + c.width, c.y + c.height))]
+        session.screenshot_area(0, 0, *screen, screenshots /
+                                f"{screen[0]}x{screen[1]}-linux.png")
+        check(not outside, "not in view: " + ", ".join(
+            f"{c.kind} {c.name!r} at ({c.x}, {c.y}) {c.width} x {c.height}" for c in outside))
+        print(f"[linux {screen[0]} x {screen[1]}] frame {frame.size}: all {len(controls)} "
+              "controls in view", flush=True)
+        ok = True
+    finally:
+        driver.stop()
+        session.close()
+        remove_unless_failed(workdir, ok)
+    return ok
 
 
 def compare_sizes(baseline, controls, dpi):
@@ -202,28 +250,40 @@ def parse_arguments():
         Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "tapwright" /
         "wine-e2e")) + "-scaling", help="Wine prefix, created on first use")
     parser.add_argument("--dpi", type=int, nargs="+", default=[96, 144, 192])
+    parser.add_argument("--screen", default="x".join(map(str, DEFAULT_SCREEN)))
+    parser.add_argument("--whole", action="store_true",
+                        help="every control in view without scrolling")
+    parser.add_argument("--app", help="the Linux program, checked instead of the Windows one")
     parser.add_argument("--screenshots", required=True)
-    return parser.parse_args()
+    args = parser.parse_args()
+    args.screen = tuple(int(v) for v in args.screen.split("x"))
+    return args
 
 
 def main():
     args = parse_arguments()
+    screenshots = Path(args.screenshots)
+    screenshots.mkdir(parents=True, exist_ok=True)
+    if args.app is not None:
+        if not args.app or not Path(args.app).is_file():
+            print("skipped: the Linux program is not built")
+            return SKIP
+        return 0 if check_linux(args.app, args.screen, screenshots) else 1
     needed = ("Tapwright++.exe", "list_windows.exe")
     missing = [n for n in needed if not args.bin or not (Path(args.bin) / n).is_file()]
     if missing:
         print("skipped: not built: " + ", ".join(missing))
         return SKIP
-    screenshots = Path(args.screenshots)
-    screenshots.mkdir(parents=True, exist_ok=True)
     workdir = Path(tempfile.mkdtemp(prefix="tapwright-scaling-"))
-    session = XSession(*SCREEN)
+    session = XSession(*args.screen)
     ok = True
     baseline = None
     try:
         for dpi in args.dpi:
             driver = WindowsDriver(session, args.bin, args.prefix, workdir, dpi)
             try:
-                controls, _, _ = ScaleCheck(driver, dpi, screenshots).run()
+                controls, _, _ = ScaleCheck(driver, dpi, args.screen, screenshots,
+                                            args.whole).run()
                 if baseline is None:
                     baseline = (dpi, controls)
                 else:

@@ -47,7 +47,8 @@ def _control(accessible, kind):
         items = tuple(m.get_child_at_index(j).get_name() for m in menus
                       for j in range(m.get_child_count()))
     return Control(kind, name, box.x, box.y, box.width, box.height,
-                   checked=states.contains(Atspi.StateType.CHECKED), items=items)
+                   checked=states.contains(Atspi.StateType.CHECKED), items=items,
+                   enabled=states.contains(Atspi.StateType.SENSITIVE))
 
 
 def _walk(accessible, found):

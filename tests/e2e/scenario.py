@@ -8,8 +8,11 @@ programs; everything else is the same."""
 import json
 import re
 import shutil
+import subprocess
+import tempfile
 import time
 from dataclasses import dataclass
+from pathlib import Path
 
 from fixture import TITLE, Event, vk_name
 from xsession import wait_until
@@ -69,7 +72,9 @@ JSON_BUTTONS = {0: "left", 1: "right", 2: "middle"}
 SCREEN = (1280, 1024)
 TARGET_AT = (600, 100)
 TARGET_MOVED_TO = (700, 300)
-PROGRAM_AT = (10, 30)  # room for the frame above and to the left
+PROGRAM_AT = (10, 30)
+# The background of the table row being played.
+PLAYED_ROW_COLOUR = (255, 236, 140)  # room for the frame above and to the left
 PARKING_SPOT = (1200, 980)  # outside every window, so no stray move is recorded
 
 
@@ -87,10 +92,26 @@ class Control:
     height: int
     checked: bool = False
     items: tuple = ()
+    enabled: bool = True
 
     @property
     def center(self):
         return self.x + self.width // 2, self.y + self.height // 2
+
+
+def pixels_of_colour(image, colour, tolerance=6):
+    """How many pixels of an image file are within `tolerance` of an RGB colour."""
+    ppm = subprocess.run(["convert", str(image), "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True).stdout
+    # P6, width, height, maximum value, one whitespace, then the pixels.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", ppm)
+    width, height = int(header[1]), int(header[2])
+    data = ppm[header.end():]
+    count = 0
+    for i in range(0, width * height * 3, 3):
+        if all(abs(data[i + c] - colour[c]) <= tolerance for c in range(3)):
+            count += 1
+    return count
 
 
 class ScenarioError(AssertionError):
@@ -165,11 +186,15 @@ class Scenario:
         window = wait_until("the main X window", self.driver.main_window_id, 10)
         self.x.move_window(window, *PROGRAM_AT)
 
+    def command_button(self, name, controls=None):
+        """Record, Pause and Loop are toggles; wxMSW draws a coloured toggle button itself, and
+        then it is a plain button to the system, without a pressed state."""
+        controls = controls if controls is not None else self.driver.controls()
+        return next((c for c in controls if c.kind in ("toggle", "button") and c.name == name),
+                    None) or self.control("toggle", name, controls)
+
     def loop_toggle(self):
-        """wxMSW draws a coloured toggle button itself, and then it is a plain button to the
-        system, without a pressed state."""
-        return next((c for c in self.driver.controls() if c.kind in ("toggle", "button") and
-                     c.name == "[ LOOP ]"), None) or self.control("toggle", "[ LOOP ]")
+        return self.command_button("[ LOOP ]")
 
     def click(self, control):
         self.x.click(*control.center)
@@ -278,6 +303,7 @@ class Scenario:
     def run(self):
         self.start()
         self.pick()
+        self.screenshot()
         self.second_start()
         self.assign_record_key()
         self.record()
@@ -286,7 +312,7 @@ class Scenario:
         self.loop_and_stop()
         self.play_faster_twice()
         self.record_during_playback()
-        self.screenshot()
+        self.running_state()
         self.manage_profiles_and_sequences()
         self.copy_and_damage_on_disk()
         self.restart()
@@ -335,7 +361,7 @@ class Scenario:
 
     def assign_record_key(self):
         self.report.stage("3a. assign F8 to Record with its Set button")
-        record = self.control("button", "[ RECORD ]")
+        record = self.command_button("[ RECORD ]")
         # The Set button of the Record row is the first one below the Record button.
         sets = [c for c in self.driver.controls() if c.kind == "button" and c.name == "Set" and
                 c.y > record.y]
@@ -600,7 +626,50 @@ class Scenario:
         self.report.note("the message was shown; no recording ran; Sequence 1.json kept its "
                          "bytes")
 
+    def running_state(self):
+        self.report.stage("5d. during a looping playback the played row is highlighted and what "
+                          "cannot act is disabled; all of it ends with F10")
+        self.click(self.loop_toggle())
+        wait_until("'Loop: Active'", lambda: any(
+            c.kind == "label" and c.name == "Loop: Active" for c in self.driver.controls()), 10)
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.x.key("F9")
+        wait_until("the status line to say it plays", lambda: self.status().startswith("Playing"),
+                   10)
+        controls = self.driver.controls()
+        changers = [c for c in controls if c.name in ("Set", "Clear", "[ PICK WINDOW ]") or
+                    c.kind == "choice"]
+        check(len(changers) >= 15, f"only {len(changers)} selectors, Set, Clear and pick found")
+        check(not any(c.enabled for c in changers), "enabled during the playback: " + ", ".join(
+            f"{c.kind} {c.name!r}" for c in changers if c.enabled))
+        check(not self.command_button("[ RECORD ]", controls).enabled,
+              "[ RECORD ] is enabled during the playback")
+        check(self.command_button("[ STOP ]", controls).enabled, "[ STOP ] is disabled")
+        highlighted = wait_until("the played row to be highlighted", self.highlighted_pixels, 10)
+        self.x.key("F10")
+        wait_until("the status line to say nothing runs", lambda: not self.status(), 10)
+        wait_until("the controls to be enabled again", lambda: all(
+            c.enabled for c in self.driver.controls()
+            if c.name in ("Set", "Clear", "[ PICK WINDOW ]", "[ RECORD ]")), 10)
+        wait_until("the highlight to go", lambda: not self.highlighted_pixels(), 10)
+        self.click(self.loop_toggle())
+        wait_until("'Loop: Inactive'", lambda: any(
+            c.kind == "label" and c.name == "Loop: Inactive" for c in self.driver.controls()), 10)
+        self.report.note(f"{len(changers)} selectors and buttons disabled while playing, "
+                         f"{highlighted} pixels of the played row's colour; all back after F10")
+
+    def highlighted_pixels(self):
+        """How many pixels of the window have the played row's background colour."""
+        shot = Path(tempfile.mkdtemp(prefix="tapwright-shot-")) / "window.png"
+        try:
+            self.driver.screenshot(shot)
+            return pixels_of_colour(shot, PLAYED_ROW_COLOUR)
+        finally:
+            shutil.rmtree(shot.parent)
+
     def screenshot(self):
+        """The window as a new user first sees it with a target: the default hotkeys, an empty
+        sequence."""
         self.driver.screenshot(self.screenshot_path)
         self.report.note(f"screenshot: {self.screenshot_path}")
 

@@ -16,6 +16,7 @@ from xsession import wait_until
 BS_TYPEMASK = 0xF
 BS_GROUPBOX = 0x7
 CHECK_BOX_TYPES = (0x2, 0x3)  # BS_CHECKBOX, BS_AUTOCHECKBOX: a push-like one is a toggle
+WS_DISABLED = 0x08000000
 KINDS = {"Static": "label", "ComboBox": "choice", "Edit": "text"}
 # The action table's columns and their widths in device-independent pixels.
 TABLE_COLUMNS = (("#", 40), ("Action", 60), ("X", 50), ("Y", 50), ("Delay", 60))
@@ -77,7 +78,8 @@ class WindowRecord:
         else:
             return None
         return Control(kind, name, self.left, self.top, self.right - self.left,
-                       self.bottom - self.top, checked=self.checked, items=self.items)
+                       self.bottom - self.top, checked=self.checked, items=self.items,
+                       enabled=not self.style & WS_DISABLED)
 
 
 class Win32Target(TargetProcess):

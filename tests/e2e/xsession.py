@@ -140,6 +140,13 @@ class XSession:
                                 capture_output=True, text=True)
         return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
 
+    def window_rect(self, window):
+        """A window's inside, without the window manager's frame: left, top, right, bottom."""
+        shell = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+        left, top = int(values["X"]), int(values["Y"])
+        return left, top, left + int(values["WIDTH"]), top + int(values["HEIGHT"])
+
     def move_window(self, window, x, y):
         self.xdotool("windowmove", "--sync", window, x, y)
 

@@ -1,5 +1,7 @@
 #include "tests/gui/GuiTestSupport.h"
 
+#include "app/ActionTable.h"
+
 #include <wx/button.h>
 
 #include <cstdlib>
@@ -108,6 +110,10 @@ wxTextCtrl& MainFrameProbe::HotkeyField(int slot) const {
     return *(frame.*fields[slot - CMD_RECORD]);
 }
 
+int MainFrameProbe::PlayedRow() const {
+    return frame.actionModel->CurrentRow();
+}
+
 std::vector<std::string> Entries(const wxChoice& choice) {
     std::vector<std::string> entries;
     for (unsigned i = 0; i < choice.GetCount(); ++i) {
@@ -168,8 +174,16 @@ void MainFrameTest::Close() {
 }
 
 void MainFrameTest::Click(wxWindow& button) {
-    wxCommandEvent event(wxEVT_BUTTON, button.GetId());
+    // The toolkit flips a toggle before it tells of the click.
+    auto* toggle = dynamic_cast<wxToggleButton*>(&button);
+    if (toggle != nullptr) {
+        toggle->SetValue(!toggle->GetValue());
+    }
+    wxCommandEvent event(toggle != nullptr ? wxEVT_TOGGLEBUTTON : wxEVT_BUTTON, button.GetId());
     event.SetEventObject(&button);
+    if (toggle != nullptr) {
+        event.SetInt(toggle->GetValue());
+    }
     button.ProcessWindowEvent(event);
 }
 
@@ -191,12 +205,7 @@ void MainFrameTest::ClickCommand(int id) {
 }
 
 void MainFrameTest::ToggleLoop() {
-    wxToggleButton& toggle = probe->LoopToggle();
-    toggle.SetValue(!toggle.GetValue());
-    wxCommandEvent event(wxEVT_TOGGLEBUTTON, toggle.GetId());
-    event.SetEventObject(&toggle);
-    event.SetInt(toggle.GetValue());
-    toggle.ProcessWindowEvent(event);
+    Click(probe->LoopToggle());
 }
 
 void MainFrameTest::Tick(wxCheckBox& box) {

@@ -102,6 +102,11 @@ struct MainFrameProbe {
     wxStaticText& TargetLabel() const { return *frame.targetLabel; }
     wxStaticText& LoopStatus() const { return *frame.loopStatusLabel; }
     wxToggleButton& LoopToggle() const { return *frame.loopToggle; }
+    wxToggleButton& RecordToggle() const { return *frame.recordToggle; }
+    wxToggleButton& PauseToggle() const { return *frame.pauseToggle; }
+    wxButton& PickButton() const { return *frame.pickButton; }
+    // The row the table shows as being played; -1 for none.
+    int PlayedRow() const;
     // The hotkey field of command slot 1 to 6.
     wxTextCtrl& HotkeyField(int slot) const;
     wxCheckBox& RecordKeysBox() const { return *frame.recordKeysBox; }

@@ -111,9 +111,57 @@ TEST_F(FrameLayoutTest, FrameHasItsSizeInDipsWhereTheWorkAreaHoldsIt) {
     ExpectRightColumnInside(*frame, *probe);
 }
 
+// Sends the frame a change of scale, which fits it to the work area again.
+void RefitToDisplay(MainFrame& frame) {
+    wxDPIChangedEvent event(wxSize(96, 96), wxSize(96, 96));
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
+    wxTheApp->ProcessPendingEvents();
+}
+
+// Whether a hotkey field shares its line with its Set and Clear buttons, rather than lying
+// above them.
+bool OnOneLine(MainFrame& frame, MainFrameProbe& probe, int command) {
+    const wxRect field = probe.HotkeyField(command).GetRect();
+    const wxRect set = frame.FindWindow(HOTKEY_SET_ID_BASE + command)->GetRect();
+    const wxRect clear = frame.FindWindow(HOTKEY_CLEAR_ID_BASE + command)->GetRect();
+    const int middle = field.y + field.height / 2;
+    return set.y <= middle && middle <= set.GetBottom() && field.GetRight() < set.x &&
+           set.GetRight() < clear.x;
+}
+
+TEST_F(FrameLayoutTest, WhereTheColumnIsTooTallEachHotkeyRowTakesOneLine) {
+    workArea = wxRect(0, 0, 1920, 1040);
+    Open();
+    wxScrolledWindow& pane = probe->LeftPane();
+    const int tallRows = RowsHeight(pane);
+    struct Case {
+        const char* what;
+        int height; // of the work area
+        bool oneLine;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"1920 x 1080 less a task bar", frame->FromDIP(1040), false, false},
+        {"a pixel short of the rows", tallRows - 1, true, false},
+        {"1366 x 768 less a task bar and a title bar", frame->FromDIP(698), true, false},
+        {"far too short even so", frame->FromDIP(500), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        workArea = wxRect(0, 0, frame->FromDIP(1366), c.height);
+        RefitToDisplay(*frame);
+        for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+            EXPECT_EQ(OnOneLine(*frame, *probe, command), c.oneLine) << "command " << command;
+        }
+        EXPECT_EQ(RowsHeight(pane) > pane.GetClientSize().y, c.scrolls);
+        ExpectEveryControlReachable(pane);
+        ExpectRightColumnInside(*frame, *probe);
+    }
+}
+
 TEST_F(FrameLayoutTest, ShortWorkAreaGivesTheFrameItsHeightAndTheLeftColumnScrolls) {
     const wxRect areas[] = {
-        {0, 0, 1920, 700},   // 1920 x 1080 at 150 %, less a task bar
         {0, 40, 1366, 500},  // a task bar at the top
         {200, 0, 1024, 320}, // far too short: most of the column is out of view
     };
@@ -142,20 +190,14 @@ TEST_F(FrameLayoutTest, DpiChangeFitsTheFrameToTheWorkAreaAgain) {
     wxScrolledWindow& pane = probe->LeftPane();
     const int rowsWidth = pane.GetSize().x;
 
-    const auto changeDpi = [this] {
-        wxDPIChangedEvent event(wxSize(96, 96), wxSize(96, 96));
-        event.SetEventObject(frame);
-        frame->ProcessWindowEvent(event);
-        wxTheApp->ProcessPendingEvents();
-    };
     workArea = shortArea;
-    changeDpi();
+    RefitToDisplay(*frame);
     EXPECT_EQ(frame->GetSize(), wxSize(frame->FromDIP(kDipFrameSize.x), shortArea.height));
     EXPECT_GT(pane.GetSize().x, rowsWidth);
     ExpectEveryControlReachable(pane);
 
     workArea = tall;
-    changeDpi();
+    RefitToDisplay(*frame);
     EXPECT_EQ(frame->GetSize(), frame->FromDIP(kDipFrameSize));
     EXPECT_EQ(pane.GetSize().x, rowsWidth);
     EXPECT_LE(RowsHeight(pane), pane.GetClientSize().y);

@@ -1,0 +1,86 @@
+#include "app/ActionTable.h"
+#include "app/CommandColours.h"
+#include "app/MainFrame.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dataview.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+// Pressed and darker while its command is on.
+void ShowPressed(wxToggleButton& button, bool on) {
+    const wxColour colour =
+        on ? ActiveCommandColour(button.GetId()) : CommandColour(button.GetId());
+    if (button.GetValue() != on) {
+        button.SetValue(on);
+    }
+    if (button.GetBackgroundColour() != colour) {
+        button.SetBackgroundColour(colour);
+        button.Refresh();
+    }
+}
+
+void EnableIf(wxWindow& window, bool enable) {
+    if (window.IsThisEnabled() != enable) {
+        window.Enable(enable);
+    }
+}
+
+} // namespace
+
+void MainFrame::ShowRunningState() {
+    const bool recording = session.IsRecording();
+    const bool playing = session.IsPlaying();
+    const bool idle = !recording && !playing;
+    ShowPressed(*recordToggle, recording);
+    ShowPressed(*pauseToggle, session.IsPaused());
+
+    // Record and play exclude each other; what changes the profile, the sequence, the target or
+    // the hotkeys waits until neither runs. The table stays scrollable during a playback, to
+    // follow the action being played.
+    EnableIf(*recordToggle, !playing);
+    EnableIf(*playButton, !recording);
+    EnableIf(*restartButton, !recording);
+    wxWindow* const changers[] = {profileChoice,        profileNewButton,     profileRenameButton,
+                                  profileDeleteButton,  sequenceChoice,       sequenceNewButton,
+                                  sequenceRenameButton, sequenceDeleteButton, pickButton,
+                                  recordKeysBox};
+    for (wxWindow* control : changers) {
+        EnableIf(*control, idle);
+    }
+    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+        for (const int base : {HOTKEY_SET_ID_BASE, HOTKEY_CLEAR_ID_BASE}) {
+            EnableIf(*FindWindow(base + command), idle);
+        }
+    }
+    EnableIf(*actionTable, !recording);
+    FollowPlayedRow();
+}
+
+void MainFrame::ShowLoop() {
+    const bool loop = session.Settings().loop;
+    ShowPressed(*loopToggle, loop);
+    loopStatusLabel->SetLabel(loop ? "Loop: Active" : "Loop: Inactive");
+}
+
+void MainFrame::FollowPlayedRow() {
+    const int row = session.IsPlaying() ? session.GetPlayer().Position().action - 1 : -1;
+    const int before = actionModel->CurrentRow();
+    if (row == before) {
+        return;
+    }
+    // The view follows the played row only while the user leaves it where the last one showed.
+    const int top = actionTable->GetTopItem().IsOk()
+                        ? static_cast<int>(actionModel->GetRow(actionTable->GetTopItem()))
+                        : 0;
+    const bool followed =
+        before < 0 || (before >= top && before < top + actionTable->GetCountPerPage());
+    actionModel->SetCurrentRow(row);
+    if (row >= 0 && followed) {
+        actionTable->EnsureVisible(actionModel->GetItem(static_cast<unsigned>(row)));
+    }
+}
