@@ -38,6 +38,10 @@ public:
     static wxString CellText(platform::Services& os, const MouseAction& action, unsigned row,
                              unsigned column);
 
+    // A row's tooltip: "Button: Left" for a press or release, "Key: Q" for a key, nothing for a
+    // move or a wheel's turn.
+    static wxString RowTip(platform::Services& os, const MouseAction& action);
+
     void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override;
     bool SetValueByRow(const wxVariant& value, unsigned row, unsigned column) override;
 
@@ -46,5 +50,6 @@ private:
     std::vector<MouseAction> shown;
 };
 
-// Adds the five text columns to the table and connects it to a new model, which the table owns.
+// Adds the five text columns to the table, each as wide as its widest text in the table's font,
+// and connects it to a new model, which the table owns.
 ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os);

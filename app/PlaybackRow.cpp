@@ -142,7 +142,8 @@ void MainFrame::ShowStatus() {
     if (statusLabel->GetLabel() != text) {
         statusLabel->SetLabel(text);
     }
-    if (text.empty()) {
+    // A notice left after a recording stays as it is: only what runs changes by itself.
+    if (!session.IsRecording() && !session.IsPlaying()) {
         statusTimer.Stop();
     } else if (!statusTimer.IsRunning()) {
         statusTimer.Start(kStatusPollMs);
