@@ -3,23 +3,35 @@
 #include "app/KeyNames.h"
 #include "app/MainFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
+// The widest texts a column's cells show, besides its header; a key row's X is measured over
+// every key's name. Longer numbers and a wheel turned both ways are rare enough to be left to
+// resizing: the five columns must fit the 500-pixel window without scrolling sideways.
 struct ColumnSpec {
     const char* header;
-    int width;
+    std::vector<const char*> widest;
     wxAlignment alignment;
 };
 
-constexpr ColumnSpec kColumns[] = {
-    {"#", 40, wxALIGN_CENTER}, {"Action", 90, wxALIGN_LEFT},  {"X", 50, wxALIGN_CENTER},
-    {"Y", 50, wxALIGN_CENTER}, {"Delay", 60, wxALIGN_CENTER},
+const ColumnSpec kColumns[] = {
+    {"#", {"99999"}, wxALIGN_CENTER},
+    {"Action", {"Key Down", "X1 Down", "X2 Down", u8"Wheel \u2191 1"}, wxALIGN_LEFT},
+    {"X", {"-9999"}, wxALIGN_CENTER},
+    {"Y", {"-9999"}, wxALIGN_CENTER},
+    {"Delay", {"9999999"}, wxALIGN_CENTER},
 };
 
 // A light yellow that reads as "here" on light and dark themes alike, with black text.
 const wxColour kCurrentRowColour(255, 236, 140);
+
+// Room for the cell's margins and the column's separator, in pixels at 100 %.
+constexpr int kCellPadding = 12;
+
+constexpr const char* kButtonNames[kMouseButtons] = {"Left", "Right", "Middle", "X1", "X2"};
 
 bool IsKey(const MouseAction& action) {
     return action.type == static_cast<std::int32_t>(ActionType::Key);
@@ -59,6 +71,22 @@ wxString ActionName(const MouseAction& action) {
     return state;
 }
 
+int ColumnWidth(const wxDataViewCtrl& table, platform::Services& os, unsigned column) {
+    int widest = table.GetTextExtent(kColumns[column].header).x;
+    const auto measure = [&](const wxString& text) {
+        widest = std::max(widest, table.GetTextExtent(text).x);
+    };
+    for (const char* text : kColumns[column].widest) {
+        measure(wxString::FromUTF8(text));
+    }
+    if (column == COLUMN_X) {
+        for (std::uint32_t vk = 1; vk < 256; ++vk) {
+            measure(KeyName(os, vk));
+        }
+    }
+    return widest + table.FromDIP(kCellPadding);
+}
+
 } // namespace
 
 void ActionTableModel::Show(const std::vector<MouseAction>& actions) {
@@ -89,6 +117,19 @@ wxString ActionTableModel::CellText(platform::Services& os, const MouseAction& a
     default:
         return wxString();
     }
+}
+
+wxString ActionTableModel::RowTip(platform::Services& os, const MouseAction& action) {
+    if (IsKey(action)) {
+        return "Key: " + KeyName(os, action.key);
+    }
+    if (action.type != static_cast<std::int32_t>(ActionType::Click)) {
+        return wxString();
+    }
+    if (action.button >= 0 && action.button < kMouseButtons) {
+        return wxString("Button: ") + kButtonNames[action.button];
+    }
+    return wxString::Format("Button: %d", action.button);
 }
 
 void ActionTableModel::GetValueByRow(wxVariant& value, unsigned row, unsigned column) const {
@@ -125,8 +166,10 @@ bool ActionTableModel::SetValueByRow(const wxVariant&, unsigned, unsigned) {
 ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os) {
     unsigned column = 0;
     for (const ColumnSpec& spec : kColumns) {
-        table.AppendTextColumn(spec.header, column++, wxDATAVIEW_CELL_INERT,
-                               table.FromDIP(spec.width), spec.alignment, wxDATAVIEW_COL_RESIZABLE);
+        table.AppendTextColumn(spec.header, column, wxDATAVIEW_CELL_INERT,
+                               ColumnWidth(table, os, column), spec.alignment,
+                               wxDATAVIEW_COL_RESIZABLE);
+        ++column;
     }
     auto* model = new ActionTableModel(os);
     table.AssociateModel(model);
@@ -136,4 +179,5 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
 
 void MainFrame::RefreshTable() {
     actionModel->Show(session.Sequence().actions);
+    ShowTableHint();
 }

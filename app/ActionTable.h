@@ -42,6 +42,10 @@ public:
     void SetCurrentRow(int row);
     int CurrentRow() const { return currentRow; }
 
+    // A row's tooltip: "Button: Left" for a press or release, "Key: Q" for a key, nothing for a
+    // move or a wheel's turn.
+    static wxString RowTip(platform::Services& os, const MouseAction& action);
+
     void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override;
     bool GetAttrByRow(unsigned row, unsigned column, wxDataViewItemAttr& attr) const override;
     bool SetValueByRow(const wxVariant& value, unsigned row, unsigned column) override;
@@ -52,5 +56,6 @@ private:
     int currentRow = -1;
 };
 
-// Adds the five text columns to the table and connects it to a new model, which the table owns.
+// Adds the five text columns to the table, each as wide as its widest text in the table's font,
+// and connects it to a new model, which the table owns.
 ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os);

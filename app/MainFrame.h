@@ -113,6 +113,12 @@ private:
     void ShowStep(const std::function<std::optional<EditHistory::Step>()>& step);
     RowSet SelectedRows() const;
     void SelectRows(const RowSet& rows);
+    // After a step: the row that was first shown stays first, else the selection is shown.
+    void KeepView(std::optional<unsigned> topRow, const RowSet& selected);
+    // The row under the pointer names its button or key in its tooltip.
+    void OnTablePointer(wxMouseEvent& event);
+    // The first steps, told while the sequence has no actions.
+    void ShowTableHint();
     // The row under the table: recording of keys, speed, repeat count and the status line,
     // bound as they are made.
     void AddPlaybackRow(wxWindow* parent, wxSizer* column);
@@ -198,6 +204,7 @@ private:
     wxButton* sequenceRenameButton = nullptr;
     wxButton* sequenceDeleteButton = nullptr;
     wxDataViewCtrl* actionTable = nullptr;
+    wxStaticText* tableHint = nullptr;
     wxStaticText* targetLabel = nullptr;
     wxStaticText* loopStatusLabel = nullptr;
     wxToggleButton* recordToggle = nullptr;

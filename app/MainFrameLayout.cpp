@@ -163,6 +163,11 @@ void MainFrame::InitUI() {
     sequenceBox->Add(sequenceRow, 0, wxALL | wxEXPAND, dip(4));
     rightColumn->Add(sequenceBox, 0, wxALL | wxEXPAND, dip(5));
 
+    // Above the table, not over it: on GTK the table's rows would cover it.
+    tableHint = new wxStaticText(panel, wxID_ANY, "1. [ PICK WINDOW ] 2. [ RECORD ] 3. [ PLAY ]");
+    tableHint->SetToolTip("Pick the window to work in, record over it, then play the recording "
+                          "back into it.");
+    rightColumn->Add(tableHint, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_HORIZONTAL, dip(5));
     actionTable = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxDV_ROW_LINES | wxDV_MULTIPLE);
     actionModel = AttachActionTable(*actionTable, os);

@@ -154,7 +154,8 @@ void MainFrame::ShowStatus() {
         statusLabel->SetLabel(text);
     }
     ShowRunningState();
-    if (text.empty()) {
+    // A notice left after a recording stays as it is: only what runs changes by itself.
+    if (!session.IsRecording() && !session.IsPlaying()) {
         statusTimer.Stop();
     } else if (!statusTimer.IsRunning()) {
         statusTimer.Start(kStatusPollMs);

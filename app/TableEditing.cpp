@@ -1,9 +1,11 @@
 #include "app/ActionTable.h"
 #include "app/Dialogs.h"
 #include "app/MainFrame.h"
+#include "app/TableView.h"
 
 #include <wx/dataview.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -66,6 +68,7 @@ bool Within(const wxObject* object, const wxWindow& ancestor) {
 void MainFrame::BindTableEditing() {
     actionTable->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &MainFrame::OnCellActivated, this);
     actionTable->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &MainFrame::OnTableContextMenu, this);
+    actionTable->GetMainWindow()->Bind(wxEVT_MOTION, &MainFrame::OnTablePointer, this);
     Bind(wxEVT_MENU, &MainFrame::OnRowCommand, this, EDIT_DELETE, EDIT_THIN_MOVES);
 }
 
@@ -238,8 +241,15 @@ void MainFrame::ShowStep(const std::function<std::optional<EditHistory::Step>()>
         dialogs.ShowMessage("The sequence could not be saved.", "Error");
         return;
     }
+    // The reset of the rows scrolls the table back to its start.
+    const wxDataViewItem top = actionTable->GetTopItem();
+    const std::optional<unsigned> topRow =
+        top.IsOk() ? std::optional(actionModel->GetRow(top)) : std::nullopt;
     actionModel->Apply(done->change);
     SelectRows(done->selection);
+    KeepView(topRow, done->selection);
+    ShowTableHint();
+    ShowStatus();
     WarnIfNotDurable();
 }
 
@@ -260,7 +270,36 @@ void MainFrame::SelectRows(const RowSet& rows) {
         items.push_back(actionModel->GetItem(static_cast<unsigned>(row)));
     }
     actionTable->SetSelections(items);
-    if (!items.empty()) {
-        actionTable->EnsureVisible(items.front());
+}
+
+void MainFrame::KeepView(std::optional<unsigned> topRow, const RowSet& selected) {
+    if (topRow && *topRow < actionModel->GetCount()) {
+        ScrollRowToTop(*actionTable, *topRow);
+    } else if (!selected.empty()) {
+        actionTable->EnsureVisible(actionModel->GetItem(static_cast<unsigned>(selected.front())));
+    }
+}
+
+void MainFrame::OnTablePointer(wxMouseEvent& event) {
+    event.Skip();
+    wxDataViewItem item;
+    wxDataViewColumn* column = nullptr;
+    actionTable->HitTest(RowsToTable(*actionTable, event.GetPosition()), item, column);
+    const std::vector<MouseAction>& actions = session.Sequence().actions;
+    const std::size_t row = item.IsOk() ? actionModel->GetRow(item) : actions.size();
+    const wxString tip = row < actions.size() ? ActionTableModel::RowTip(os, actions[row]) : "";
+    wxWindow& rows = *actionTable->GetMainWindow();
+    if (tip.empty()) {
+        rows.UnsetToolTip();
+    } else if (rows.GetToolTipText() != tip) {
+        rows.SetToolTip(tip);
+    }
+}
+
+void MainFrame::ShowTableHint() {
+    const bool empty = session.Sequence().actions.empty();
+    if (tableHint->IsShown() != empty) {
+        tableHint->Show(empty);
+        tableHint->GetParent()->Layout();
     }
 }

@@ -41,7 +41,7 @@ Session::~Session() {
 
 void Session::Restore(Current before) {
     current = std::move(before);
-    edits.Clear();
+    ForgetHistory();
     hotkeys.Apply(current.settings);
 }
 
@@ -104,8 +104,14 @@ void Session::ApplySettings(const std::string& name) {
     }
 }
 
-Storage::LoadStatus Session::ApplySequence(const std::string& name) {
+void Session::ForgetHistory() {
     edits.Clear();
+    replaced.reset();
+    notice.clear();
+}
+
+Storage::LoadStatus Session::ApplySequence(const std::string& name) {
+    ForgetHistory();
     current.sequenceProblem.clear();
     const Storage::LoadStatus status =
         Storage::LoadSequence(current.profile, name, current.sequence).status;
@@ -152,6 +158,7 @@ Session::RecordStart Session::StartRecording(bool replaceUnreadable) {
         recorder.Stop();
         return RecordStart::HookRefused;
     }
+    notice.clear();
     return RecordStart::Started;
 }
 
@@ -163,7 +170,13 @@ Session::RecordEnd Session::EndRecording() {
     if (recorder.actions.empty()) {
         return RecordEnd::Empty;
     }
-    edits.Clear();
+    // The actions of a sequence that did not read are kept in the file set aside, not in the
+    // history: they are not all there.
+    if (current.sequenceProblem.empty()) {
+        replaced = Replaced{std::move(current.sequence.actions), current.sequence.target};
+    } else {
+        edits.Clear();
+    }
     current.sequence.actions = std::exchange(recorder.actions, {});
     current.sequence.target = recordedTarget;
     unsavedRecording = true;
@@ -173,8 +186,20 @@ Session::RecordEnd Session::EndRecording() {
 bool Session::SaveHeldRecording() {
     if (unsavedRecording && SaveSequence()) {
         unsavedRecording = false;
+        KeepReplaced();
     }
     return !unsavedRecording;
+}
+
+void Session::KeepReplaced() {
+    if (!replaced) {
+        return;
+    }
+    const std::size_t count = replaced->actions.size();
+    edits.KeepReplacement(current.sequence, std::move(replaced->actions),
+                          std::move(replaced->target));
+    replaced.reset();
+    notice = count == 0 ? std::string() : ReplacedText(count);
 }
 
 void Session::DropHeldRecording() {
@@ -211,8 +236,11 @@ Session::PlayStart Session::Play() {
     if (os.RunsAtHigherIntegrity(target)) {
         return PlayStart::TargetElevated;
     }
-    const bool started = player.Start(target, current.sequence, PlaybackOptionsOfSettings());
-    return started ? PlayStart::Started : PlayStart::Refused;
+    if (!player.Start(target, current.sequence, PlaybackOptionsOfSettings())) {
+        return PlayStart::Refused;
+    }
+    notice.clear();
+    return PlayStart::Started;
 }
 
 PlaybackOptions Session::PlaybackOptionsOfSettings() const {
@@ -310,22 +338,24 @@ std::optional<EditHistory::Step> Session::Edit(SequenceEdit edit, RowSet selecte
     if (!CanEdit()) {
         return std::nullopt;
     }
-    return edits.Perform(current.sequence.actions, std::move(edit), std::move(selected),
-                         SequenceSaver());
+    notice.clear();
+    return edits.Perform(current.sequence, std::move(edit), std::move(selected), SequenceSaver());
 }
 
 std::optional<EditHistory::Step> Session::Undo() {
     if (!CanEdit()) {
         return std::nullopt;
     }
-    return edits.Undo(current.sequence.actions, SequenceSaver());
+    notice.clear();
+    return edits.Undo(current.sequence, SequenceSaver());
 }
 
 std::optional<EditHistory::Step> Session::Redo() {
     if (!CanEdit()) {
         return std::nullopt;
     }
-    return edits.Redo(current.sequence.actions, SequenceSaver());
+    notice.clear();
+    return edits.Redo(current.sequence, SequenceSaver());
 }
 
 bool Session::TakeSaveWarning() {
@@ -368,5 +398,5 @@ std::string Session::StatusText() const {
     if (player.IsPlaying()) {
         return PlayingText(player.Position(), player.IsLooping(), player.Repeat());
     }
-    return {};
+    return notice;
 }

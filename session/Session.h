@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class Session {
 public:
@@ -94,7 +95,9 @@ public:
         SaveFailed, // the recording is held in the sequence (HoldsUnsavedRecording)
     };
     // Ends the recording and saves it into the current sequence, keeping a copy of a file that
-    // did not read first.
+    // did not read first. Once saved, the replacement is a step of the edit history that Undo
+    // takes back with the sequence's remembered target, and the status tells how many actions
+    // were replaced, until it next changes.
     RecordEnd EndRecording();
     // A recording whose save failed, held until saved or dropped; opening another profile or
     // sequence is refused meanwhile.
@@ -161,7 +164,9 @@ public:
 
     // What runs now: "Recording: N actions" (for a few seconds after WatchHooks brought the
     // hooks back, that they are back instead), "Playing pass P of R, action A of T" ("pass P"
-    // alone while looping), "Paused" for a paused recording or playback, or nothing.
+    // alone while looping), "Paused" for a paused recording or playback; else how many actions
+    // the last recording replaced, until a recording, a playback or an edit starts or another
+    // sequence opens; else nothing.
     std::string StatusText() const;
 
     // Edits of the current sequence's actions are refused while recording or playing, and for a
@@ -184,6 +189,9 @@ public:
 private:
     bool Busy() const { return IsRecording() || unsavedRecording; }
     Storage::LoadStatus ApplySequence(const std::string& name);
+    void ForgetHistory();
+    // Makes the saved recording's replacement a step of the history.
+    void KeepReplaced();
     void ApplySettings(const std::string& name);
     void DropDeadTarget();
     // Saves the sequence as it is now; a file that did not read is kept aside first.
@@ -208,7 +216,15 @@ private:
     Recorder recorder;
     Player player;
     Hotkeys hotkeys;
-    // The edits of `sequence`; cleared whenever another sequence, or a new recording, takes its
-    // place.
+    // The edits of `sequence`, recordings over it included; cleared whenever another sequence
+    // takes its place.
     EditHistory edits;
+    // What the held recording replaced, until it is saved.
+    struct Replaced {
+        std::vector<MouseAction> actions;
+        std::optional<RememberedTarget> target;
+    };
+    std::optional<Replaced> replaced;
+    // The status line once nothing runs.
+    std::string notice;
 };

@@ -6,6 +6,13 @@ std::string RecordingText(std::size_t actions) {
     return "Recording: " + std::to_string(actions) + " actions";
 }
 
+std::string ReplacedText(std::size_t actions) {
+    if (actions == 1) {
+        return "Replaced 1 action: Ctrl+Z brings it back";
+    }
+    return "Replaced " + std::to_string(actions) + " actions: Ctrl+Z brings them back";
+}
+
 std::string HooksRestoredText() {
     return "Recording: the system had dropped the input hook; it is back.";
 }

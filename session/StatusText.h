@@ -11,5 +11,7 @@
 std::string RecordingText(std::size_t actions);
 // The input hooks of a recording were dropped by the system and installed again.
 std::string HooksRestoredText();
+// A recording replaced this many actions, which Ctrl+Z brings back.
+std::string ReplacedText(std::size_t actions);
 // With looping on the passes are open-ended and not counted against the repeat count.
 std::string PlayingText(const PlaybackPosition& position, bool looping, std::int32_t repeat);

@@ -24,4 +24,9 @@ TEST(StatusText, NamesThePassTheActionAndThePassesAskedFor) {
     EXPECT_EQ(RecordingText(1234), "Recording: 1234 actions");
 }
 
+TEST(StatusText, TellsHowManyActionsARecordingReplaced) {
+    EXPECT_EQ(ReplacedText(1), "Replaced 1 action: Ctrl+Z brings it back");
+    EXPECT_EQ(ReplacedText(12), "Replaced 12 actions: Ctrl+Z brings them back");
+}
+
 } // namespace

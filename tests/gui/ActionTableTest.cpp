@@ -1,6 +1,11 @@
 #include "tests/gui/GuiTestSupport.h"
 
+#include "app/ActionTable.h"
+#include "app/KeyNames.h"
 #include "storage/Storage.h"
+#include "tests/core/Actions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,8 +60,42 @@ TEST_F(ActionTableTest, HeaderHasTheFiveColumns) {
         EXPECT_FALSE(column->IsSortable());
         EXPECT_EQ(column->GetRenderer()->GetMode(), wxDATAVIEW_CELL_INERT);
     }
-    EXPECT_EQ(table.GetColumn(0)->GetWidth(), 40);
-    EXPECT_EQ(table.GetColumn(1)->GetWidth(), 90);
+}
+
+// Every column holds its widest texts in the table's own font, with room for the cell's margins,
+// at whatever size the toolkit draws.
+TEST_F(ActionTableTest, ColumnsAreWideEnoughForTheirWidestTexts) {
+    Open();
+    const wxDataViewCtrl& table = probe->Table();
+    const struct {
+        ActionColumn column;
+        std::vector<wxString> texts;
+    } columns[] = {
+        {COLUMN_INDEX, {"#", "99999"}},
+        {COLUMN_ACTION, {"Action", "Key Down", "X2 Down", wxString::FromUTF8(u8"Wheel \u2193 2")}},
+        {COLUMN_X, {"X", "-1920", "Enter", "VK_232"}},
+        {COLUMN_Y, {"Y", "-1080"}},
+        {COLUMN_DELAY, {"Delay", "3600000"}},
+    };
+    // GTK's cell renderer and the column's own margins take about this much.
+    const int margins = table.FromDIP(8);
+    for (const auto& c : columns) {
+        const int width = table.GetColumn(c.column)->GetWidth();
+        for (const wxString& text : c.texts) {
+            EXPECT_GE(width, table.GetTextExtent(text).x + margins) << text;
+        }
+    }
+    int widestKey = 0;
+    for (std::uint32_t vk = 1; vk < 256; ++vk) {
+        widestKey = std::max(widestKey, table.GetTextExtent(KeyName(os, vk)).x);
+    }
+    EXPECT_GE(table.GetColumn(COLUMN_X)->GetWidth(), widestKey + margins);
+    // And together they fit the table, without scrolling sideways.
+    int total = 0;
+    for (unsigned column = 0; column < table.GetColumnCount(); ++column) {
+        total += table.GetColumn(column)->GetWidth();
+    }
+    EXPECT_LE(total, table.GetClientSize().x);
 }
 
 TEST_F(ActionTableTest, RowsShowEachActionsCells) {
@@ -111,6 +150,29 @@ TEST_F(ActionTableTest, KeyRowsShowTheKeysName) {
         {"3", "Key Down", "VK_232", "", "40"},
     };
     EXPECT_EQ(TableRows(probe->Table()), rows);
+}
+
+TEST(ActionTableModel, ARowsTipNamesItsButtonOrKey) {
+    fake::FakeServices os;
+    const struct {
+        MouseAction action;
+        const char* tip;
+    } cases[] = {
+        {ClickAction(1, 2, 0, 0, true), "Button: Left"},
+        {ClickAction(1, 2, 0, 1, false), "Button: Right"},
+        {ClickAction(1, 2, 0, 2, true), "Button: Middle"},
+        {ClickAction(1, 2, 0, 3, true), "Button: X1"},
+        {ClickAction(1, 2, 0, 4, false), "Button: X2"},
+        {ClickAction(1, 2, 0, 7, true), "Button: 7"},
+        {KeyAction('Q', true, 0), "Key: Q"},
+        {KeyAction(platform::VK_RETURN, false, 0), "Key: Enter"},
+        {KeyAction(platform::VK_F1, true, 0), "Key: F1"},
+        {MoveAction(1, 2, 0), ""},
+        {WheelAction(1, 2, 0, 120, 0), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ActionTableModel::RowTip(os, c.action), c.tip) << c.action.ToString();
+    }
 }
 
 TEST_F(ActionTableTest, LongRecordingIsShownWhole) {

@@ -99,6 +99,7 @@ struct MainFrameProbe {
     wxButton& SequenceRename() const { return *frame.sequenceRenameButton; }
     wxButton& SequenceDelete() const { return *frame.sequenceDeleteButton; }
     wxDataViewCtrl& Table() const { return *frame.actionTable; }
+    wxStaticText& TableHint() const { return *frame.tableHint; }
     wxStaticText& TargetLabel() const { return *frame.targetLabel; }
     wxStaticText& LoopStatus() const { return *frame.loopStatusLabel; }
     wxToggleButton& LoopToggle() const { return *frame.loopToggle; }

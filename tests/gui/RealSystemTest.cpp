@@ -17,13 +17,27 @@
 
 namespace {
 
-// Presses and releases a key on the X server as a keyboard would.
-void PressOnServer(KeySym key) {
+// Presses and releases a key on the X server as a keyboard would, with Control held when told.
+void PressOnServer(KeySym key, bool control = false) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     const KeyCode code = XKeysymToKeycode(display, key);
+    const KeyCode controlCode = XKeysymToKeycode(display, XK_Control_L);
+    if (control) {
+        XTestFakeKeyEvent(display, controlCode, True, CurrentTime);
+    }
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (control) {
+        XTestFakeKeyEvent(display, controlCode, False, CurrentTime);
+    }
+    XCloseDisplay(display);
+}
+
+void MoveOnServer(const wxPoint& point) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XTestFakeMotionEvent(display, -1, point.x, point.y, CurrentTime);
     XCloseDisplay(display);
 }
 
@@ -76,6 +90,109 @@ TEST_F(MainFrameTest, CapturedLoopHotkeyFlipsTheToggleFromTheServer) {
     XCloseDisplay(display);
     ASSERT_TRUE(RunEventsUntil([&] { return probe->LoopToggle().GetValue(); }));
     EXPECT_EQ(probe->LoopStatus().GetLabel(), "Loop: Active");
+}
+
+// The shown table of a stored sequence, with the screen point of its cells.
+class ShownTableTest : public MainFrameTest {
+protected:
+    void OpenShown(const std::vector<MouseAction>& actions) {
+        ASSERT_TRUE(Storage::CreateProfile("Default"));
+        ASSERT_TRUE(Storage::SaveSequence("Default", ClickSequence{"Sequence 1", actions}));
+        Open();
+        frame->Show();
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return probe->Table().IsShownOnScreen() && !CellRect(0, COLUMN_X).IsEmpty(); }));
+    }
+    const wxDataViewVirtualListModel& Model() const {
+        return *static_cast<const wxDataViewVirtualListModel*>(probe->Table().GetModel());
+    }
+    wxRect CellRect(unsigned row, ActionColumn column) const {
+        wxDataViewCtrl& table = probe->Table();
+        return table.GetItemRect(Model().GetItem(row), table.GetColumn(column));
+    }
+    wxPoint CellOnScreen(unsigned row, ActionColumn column) const {
+        const wxRect cell = CellRect(row, column);
+        return probe->Table().ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    }
+    std::optional<unsigned> TopRow() const {
+        const wxDataViewItem top = probe->Table().GetTopItem();
+        return top.IsOk() ? std::optional(Model().GetRow(top)) : std::nullopt;
+    }
+    // A key pressed while the table has the focus.
+    void PressTableKey(int keyCode, bool ctrl = false) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = keyCode;
+        event.SetControlDown(ctrl);
+        event.SetEventObject(&probe->Table());
+        probe->Table().ProcessWindowEvent(event);
+    }
+    RowSet SelectedRows() const {
+        wxDataViewItemArray items;
+        probe->Table().GetSelections(items);
+        RowSet rows;
+        for (const wxDataViewItem& item : items) {
+            rows.push_back(Model().GetRow(item));
+        }
+        return rows;
+    }
+};
+
+// Deleting a row, and taking the deletion back and making it again, leave the view where it was:
+// the same first row shown, the edited row selected.
+TEST_F(ShownTableTest, EditsUndoAndRedoKeepTheSelectionAndTheFirstRowShown) {
+    std::vector<MouseAction> actions;
+    for (int i = 0; i < 300; ++i) {
+        actions.push_back(MoveAction(i, i, 10));
+    }
+    OpenShown(actions);
+    probe->Table().EnsureVisible(Model().GetItem(200));
+    ASSERT_TRUE(RunEventsUntil([&] { return TopRow().value_or(0) > 100; }));
+    const unsigned top = *TopRow();
+    const unsigned edited = top + 2;
+    probe->Table().Select(Model().GetItem(edited));
+
+    PressTableKey(WXK_DELETE);
+    ASSERT_EQ(probe->Sequence().actions.size(), 299u);
+    EXPECT_TRUE(RunEventsUntil([&] { return TopRow() == top; })) << TopRow().value_or(0);
+    EXPECT_EQ(SelectedRows(), RowSet{edited});
+    PressTableKey('Z', true);
+    ASSERT_EQ(probe->Sequence().actions.size(), 300u);
+    EXPECT_TRUE(RunEventsUntil([&] { return TopRow() == top; })) << TopRow().value_or(0);
+    EXPECT_EQ(SelectedRows(), RowSet{edited});
+    PressTableKey('Y', true);
+    ASSERT_EQ(probe->Sequence().actions.size(), 299u);
+    EXPECT_TRUE(RunEventsUntil([&] { return TopRow() == top; })) << TopRow().value_or(0);
+    EXPECT_EQ(SelectedRows(), RowSet{edited});
+}
+
+// The pointer over a row shows its button or its key in the tooltip; over a move, none.
+TEST_F(ShownTableTest, ThePointerOverARowGetsItsButtonOrKeyAsTooltip) {
+    OpenShown({MoveAction(1, 2, 0), ClickAction(1, 2, 0, 1, true), KeyAction('Q', false, 0)});
+    wxWindow& rows = *probe->Table().GetMainWindow();
+    const struct {
+        unsigned row;
+        const char* tip;
+    } cases[] = {{1, "Button: Right"}, {2, "Key: Q"}, {0, ""}, {1, "Button: Right"}};
+    for (const auto& c : cases) {
+        MoveOnServer(CellOnScreen(c.row, COLUMN_ACTION));
+        EXPECT_TRUE(RunEventsUntil([&] { return rows.GetToolTipText() == c.tip; }))
+            << c.row << ": " << rows.GetToolTipText();
+    }
+}
+
+// A key row's X is its key's name, not a position: a double-click there asks for nothing.
+TEST_F(ShownTableTest, ADoubleClickOnAKeyRowsXAsksForNothing) {
+    OpenShown({KeyAction('Q', true, 30)});
+    const std::string before = ReadFile(SequenceFile("Default", "Sequence 1.json"));
+    ClickOnServer(CellOnScreen(0, COLUMN_X), 2);
+    // The delay is the key row's one value to edit: once asked for it, the clicks before it
+    // have been handled.
+    dialogs.Answer(std::nullopt);
+    ClickOnServer(CellOnScreen(0, COLUMN_DELAY), 2);
+    ASSERT_TRUE(RunEventsUntil([&] { return !dialogs.prompts.empty(); }));
+    ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0].initialText, "30");
+    EXPECT_EQ(ReadFile(SequenceFile("Default", "Sequence 1.json")), before);
 }
 
 TEST_F(MainFrameTest, TableTakesADoubleClickOnACellAndDeleteFromTheServer) {

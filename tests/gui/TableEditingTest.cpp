@@ -325,12 +325,8 @@ TEST_F(TableEditingTest, EditingIsRefusedWhileRecordingOrPlaying) {
     os.Advance(fake::Ms(20));
     MouseAt(platform::WM_MOUSEMOVE, 5, 6);
     ClickCommand(CMD_STOP);
-    // The recording replaced the sequence, and the edits of the one before are forgotten.
     EXPECT_EQ(StoredXs(), std::vector<int>{5});
     dialogs.messages.clear();
-    Undo();
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(StoredXs(), std::vector<int>{5});
 
     os.FreezeClock(true); // the playback waits on the first action until stopped
     ClickCommand(CMD_PLAY);
@@ -382,6 +378,56 @@ TEST_F(TableEditingTest, HistoryIsClearedWhenAnotherSequenceOrProfileIsOpened) {
     Undo();
     EXPECT_EQ(StoredXs(), (std::vector<int>{30, 40}));
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Recording over the rows is one more step of the history: Ctrl+Z brings back the rows as the
+// file had them, under the edits made before, and Ctrl+Y the recording.
+TEST_F(TableEditingTest, CtrlZTakesBackARecordingOverTheRows) {
+    OpenFourRows();
+    const std::string original = SequenceBytes();
+    SelectRows({0});
+    PressTableKey(WXK_DELETE);
+    const std::string edited = SequenceBytes();
+    PickTarget();
+    ClickCommand(CMD_RECORD);
+    os.Advance(fake::Ms(20));
+    MouseAt(platform::WM_MOUSEMOVE, 5, 6);
+    ClickCommand(CMD_RECORD);
+    EXPECT_EQ(StoredXs(), std::vector<int>{5});
+    EXPECT_EQ(probe->Status().GetLabel(), "Replaced 3 actions: Ctrl+Z brings them back");
+    probe->PollStatus();
+    EXPECT_EQ(probe->Status().GetLabel(), "Replaced 3 actions: Ctrl+Z brings them back");
+    const std::string recorded = SequenceBytes();
+
+    Undo();
+    EXPECT_EQ(StoredXs(), (std::vector<int>{20, 30, 40}));
+    EXPECT_EQ(SequenceBytes(), edited);
+    EXPECT_EQ(probe->Status().GetLabel(), "");
+    Undo();
+    EXPECT_EQ(SequenceBytes(), original);
+    Redo();
+    Redo();
+    EXPECT_EQ(StoredXs(), std::vector<int>{5});
+    EXPECT_EQ(SequenceBytes(), recorded);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The first steps stand above the table while the sequence has no actions.
+TEST_F(TableEditingTest, TheHintShowsOnlyWhileTheSequenceIsEmpty) {
+    OpenFourRows();
+    const wxStaticText& hint = probe->TableHint();
+    EXPECT_EQ(hint.GetLabel(), "1. [ PICK WINDOW ] 2. [ RECORD ] 3. [ PLAY ]");
+    EXPECT_FALSE(hint.IsShown());
+    SelectRows({0, 1, 2, 3});
+    PressTableKey(WXK_DELETE);
+    EXPECT_TRUE(hint.IsShown());
+    Undo();
+    EXPECT_FALSE(hint.IsShown());
+    dialogs.Answer("Sequence 2");
+    Click(probe->SequenceNew());
+    EXPECT_TRUE(hint.IsShown());
+    Select(probe->SequenceChoice(), "Sequence 1");
+    EXPECT_FALSE(hint.IsShown());
 }
 
 // An edit whose file was replaced but whose folder could not be flushed is on disk: the window

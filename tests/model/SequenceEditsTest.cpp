@@ -280,10 +280,11 @@ protected:
         };
     }
     std::optional<EditHistory::Step> Perform(std::optional<SequenceEdit> edit, RowSet selected) {
-        return history.Perform(actions, *edit, std::move(selected), Saving());
+        return history.Perform(sequence, *edit, std::move(selected), Saving());
     }
 
-    std::vector<MouseAction> actions = FiveRows();
+    ClickSequence sequence{"Sequence 1", FiveRows()};
+    std::vector<MouseAction>& actions = sequence.actions;
     EditHistory history;
     bool saves = true;
     // What each save found in the actions.
@@ -296,18 +297,18 @@ TEST_F(EditHistoryTest, UndoAndRedoWalkTheEditsAndSaveEachStep) {
     ASSERT_TRUE(Perform(MoveRowsUp(actions, {2}), {2}));
     EXPECT_EQ(Xs(actions), (std::vector<int>{0, 30, 20, 40}));
 
-    std::optional<EditHistory::Step> step = history.Undo(actions, Saving());
+    std::optional<EditHistory::Step> step = history.Undo(sequence, Saving());
     ASSERT_TRUE(step);
     EXPECT_EQ(Xs(actions), (std::vector<int>{0, 20, 30, 40}));
     EXPECT_EQ(step->selection, RowSet{2});
-    step = history.Undo(actions, Saving());
+    step = history.Undo(sequence, Saving());
     ASSERT_TRUE(step);
     EXPECT_EQ(Xs(actions), Xs(FiveRows()));
     EXPECT_EQ(step->selection, RowSet{1});
     EXPECT_FALSE(history.CanUndo());
-    EXPECT_FALSE(history.Undo(actions, Saving()));
+    EXPECT_FALSE(history.Undo(sequence, Saving()));
 
-    step = history.Redo(actions, Saving());
+    step = history.Redo(sequence, Saving());
     ASSERT_TRUE(step);
     EXPECT_EQ(Xs(actions), (std::vector<int>{0, 20, 30, 40}));
     EXPECT_EQ(step->selection, RowSet{1});
@@ -323,11 +324,11 @@ TEST_F(EditHistoryTest, UndoAndRedoWalkTheEditsAndSaveEachStep) {
 
 TEST_F(EditHistoryTest, ANewEditDropsWhatWasUndone) {
     ASSERT_TRUE(Perform(DeleteRows(actions, {0}), {0}));
-    ASSERT_TRUE(history.Undo(actions, Saving()));
+    ASSERT_TRUE(history.Undo(sequence, Saving()));
     ASSERT_TRUE(Perform(SetField(actions, 4, ActionField::X, 7), {4}));
     EXPECT_FALSE(history.CanRedo());
-    EXPECT_FALSE(history.Redo(actions, Saving()));
-    ASSERT_TRUE(history.Undo(actions, Saving()));
+    EXPECT_FALSE(history.Redo(sequence, Saving()));
+    ASSERT_TRUE(history.Undo(sequence, Saving()));
     EXPECT_EQ(Xs(actions), Xs(FiveRows()));
     EXPECT_FALSE(history.CanUndo());
 }
@@ -335,11 +336,11 @@ TEST_F(EditHistoryTest, ANewEditDropsWhatWasUndone) {
 TEST_F(EditHistoryTest, ClearForgetsBothWays) {
     ASSERT_TRUE(Perform(DeleteRows(actions, {0}), {0}));
     ASSERT_TRUE(Perform(DeleteRows(actions, {0}), {0}));
-    ASSERT_TRUE(history.Undo(actions, Saving()));
+    ASSERT_TRUE(history.Undo(sequence, Saving()));
     history.Clear();
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
-    EXPECT_FALSE(history.Undo(actions, Saving()));
+    EXPECT_FALSE(history.Undo(sequence, Saving()));
     EXPECT_EQ(Xs(actions), (std::vector<int>{10, 20, 30, 40}));
 }
 
@@ -348,14 +349,14 @@ TEST_F(EditHistoryTest, FailedSaveTakesTheStepBack) {
     saves = false;
     EXPECT_FALSE(Perform(DeleteRows(actions, {0}), {0}));
     EXPECT_EQ(Xs(actions), (std::vector<int>{10, 20, 30, 40}));
-    EXPECT_FALSE(history.Undo(actions, Saving()));
+    EXPECT_FALSE(history.Undo(sequence, Saving()));
     EXPECT_EQ(Xs(actions), (std::vector<int>{10, 20, 30, 40}));
     // The failed steps left the history as it was: the first delete is still undone next.
     saves = true;
-    ASSERT_TRUE(history.Undo(actions, Saving()));
+    ASSERT_TRUE(history.Undo(sequence, Saving()));
     EXPECT_EQ(Xs(actions), Xs(FiveRows()));
     saves = false;
-    EXPECT_FALSE(history.Redo(actions, Saving()));
+    EXPECT_FALSE(history.Redo(sequence, Saving()));
     EXPECT_EQ(Xs(actions), Xs(FiveRows()));
     EXPECT_TRUE(history.CanRedo());
     // Each failed step did reach the save with the edited rows.
@@ -367,13 +368,13 @@ TEST_F(EditHistoryTest, SaveErrorPassesOnWithTheStepTakenBack) {
     const EditHistory::Save failing = []() -> bool {
         throw std::filesystem::filesystem_error("save", std::make_error_code(std::errc::io_error));
     };
-    EXPECT_THROW(history.Perform(actions, *DeleteRows(actions, {0, 1}), {0}, failing),
+    EXPECT_THROW(history.Perform(sequence, *DeleteRows(actions, {0, 1}), {0}, failing),
                  std::filesystem::filesystem_error);
     EXPECT_EQ(Xs(actions), Xs(FiveRows()));
     EXPECT_FALSE(history.CanUndo());
 
     ASSERT_TRUE(Perform(MoveRowsDown(actions, {0}), {0}));
-    EXPECT_THROW(history.Undo(actions, failing), std::filesystem::filesystem_error);
+    EXPECT_THROW(history.Undo(sequence, failing), std::filesystem::filesystem_error);
     EXPECT_EQ(Xs(actions), (std::vector<int>{10, 0, 20, 30, 40}));
     EXPECT_TRUE(history.CanUndo());
 }

@@ -299,6 +299,89 @@ TEST_F(SessionTest, AHookTheSystemDroppedComesBackWhenInputWentPastIt) {
     }
 }
 
+// Recording over a sequence is one step of its edit history: Undo brings the actions and the
+// remembered target back into the file, as they were, and Redo the recording again.
+TEST_F(SessionTest, ARecordingOverActionsIsAStepThatUndoTakesBack) {
+    const ClickSequence old{"Sequence 1",
+                            {MoveAction(1, 2, 3), MoveAction(4, 5, 6), MoveAction(7, 8, 9)},
+                            RememberedTarget{"old.exe", "Old"}};
+    ASSERT_TRUE(Storage::SaveSequence("Default", old));
+    ASSERT_TRUE(session.OpenSequence("Sequence 1"));
+    const std::string oldBytes = ReadBytes(SequenceFile("Default", "Sequence 1"));
+    // An edit made before the recording stays in the history under it.
+    ASSERT_TRUE(session.Edit(*DeleteRows(session.Sequence().actions, {2}), {2}));
+    const std::string editedBytes = ReadBytes(SequenceFile("Default", "Sequence 1"));
+
+    EXPECT_EQ(RecordClick(), Session::RecordEnd::Saved);
+    EXPECT_EQ(session.StatusText(), "Replaced 2 actions: Ctrl+Z brings them back");
+    const ClickSequence recorded = Stored("Sequence 1");
+    const std::string recordedBytes = ReadBytes(SequenceFile("Default", "Sequence 1"));
+    ASSERT_EQ(recorded.actions.size(), 2u);
+
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(ReadBytes(SequenceFile("Default", "Sequence 1")), editedBytes);
+    EXPECT_EQ(session.StatusText(), "");
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(ReadBytes(SequenceFile("Default", "Sequence 1")), oldBytes);
+    EXPECT_EQ(session.Sequence().actions, old.actions);
+    EXPECT_EQ(session.Sequence().target->exe, "old.exe");
+
+    ASSERT_TRUE(session.Redo());
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(ReadBytes(SequenceFile("Default", "Sequence 1")), recordedBytes);
+    EXPECT_EQ(session.Sequence().actions, recorded.actions);
+    EXPECT_EQ(session.Sequence().target->exe, "notes.exe");
+    EXPECT_FALSE(session.CanRedo());
+}
+
+// Into an empty sequence the recording is a step too, so that the edits before it still apply
+// to the rows they were made on; it replaced nothing, so the status says nothing of it.
+TEST_F(SessionTest, ARecordingIntoAnEmptySequenceIsAStepThatEmptiesItAgain) {
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Sequence 1", {MoveAction(1, 2, 3)}}));
+    ASSERT_TRUE(session.OpenSequence("Sequence 1"));
+    ASSERT_TRUE(session.Edit(*DeleteRows(session.Sequence().actions, {0}), {0}));
+
+    EXPECT_EQ(RecordClick(), Session::RecordEnd::Saved);
+    EXPECT_EQ(session.StatusText(), "");
+    ASSERT_TRUE(session.Undo());
+    EXPECT_TRUE(Stored("Sequence 1").actions.empty());
+    EXPECT_FALSE(Stored("Sequence 1").target);
+    ASSERT_TRUE(session.Undo());
+    EXPECT_EQ(Stored("Sequence 1").actions, std::vector<MouseAction>{MoveAction(1, 2, 3)});
+}
+
+// As the edits, the recording's step and its status last until another sequence or profile
+// opens; the partial actions of a sequence that did not read are kept in its file set aside,
+// not in the history.
+TEST_F(SessionTest, ARecordingsStepLastsUntilAnotherSequenceOpens) {
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Sequence 1", {MoveAction(1, 2, 3)}}));
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Other", {MoveAction(9, 9, 9)}}));
+    const struct {
+        const char* name;
+        bool (Session::*open)(const std::string&);
+        const char* reopened;
+    } cases[] = {{"sequence", &Session::OpenSequence, "Other"},
+                 {"profile", &Session::OpenProfile, "Default"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(session.OpenSequence("Sequence 1"));
+        EXPECT_EQ(RecordClick(), Session::RecordEnd::Saved);
+        EXPECT_NE(session.StatusText(), "");
+        EXPECT_TRUE(session.CanUndo());
+        ASSERT_TRUE((session.*c.open)(c.reopened));
+        ASSERT_TRUE(session.OpenSequence("Sequence 1"));
+        EXPECT_FALSE(session.CanUndo());
+        EXPECT_EQ(session.StatusText(), "");
+    }
+
+    WriteBytes(SequenceFile("Default", "Partial"),
+               R"({"actions": [{"x": 1, "y": 2, "d": 3}, {"y": 1, "d": 1}], "name": "Partial"})");
+    ASSERT_TRUE(session.OpenSequence("Partial"));
+    EXPECT_EQ(RecordClick(true), Session::RecordEnd::Saved);
+    EXPECT_FALSE(session.CanUndo());
+    EXPECT_EQ(session.StatusText(), "");
+}
+
 // A recording that could not be saved is held: nothing else opens until it is saved or dropped.
 TEST_F(SessionTest, ARecordingThatCouldNotBeSavedIsHeldUntilSavedOrDropped) {
     ASSERT_TRUE(Storage::SaveSequence("Default", {"Other", {MoveAction(9, 9, 9)}}));
@@ -324,6 +407,7 @@ TEST_F(SessionTest, ARecordingThatCouldNotBeSavedIsHeldUntilSavedOrDropped) {
 
         if (saveAgain) {
             EXPECT_TRUE(session.SaveHeldRecording());
+            EXPECT_TRUE(session.CanUndo());
         } else {
             session.DropHeldRecording();
         }
