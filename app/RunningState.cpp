@@ -73,12 +73,12 @@ void MainFrame::FollowPlayedRow() {
     if (row == before) {
         return;
     }
-    // The view follows the played row only while the user leaves it where the last one showed.
-    const int top = actionTable->GetTopItem().IsOk()
-                        ? static_cast<int>(actionModel->GetRow(actionTable->GetTopItem()))
-                        : 0;
-    const bool followed =
-        before < 0 || (before >= top && before < top + actionTable->GetCountPerPage());
+    // The view follows the played row only while the user leaves it where the last one showed;
+    // a table that cannot tell what it shows yet is followed.
+    const wxDataViewItem topItem = actionTable->GetTopItem();
+    const int top = topItem.IsOk() ? static_cast<int>(actionModel->GetRow(topItem)) : 0;
+    const int count = actionTable->GetCountPerPage();
+    const bool followed = before < 0 || count <= 0 || (before >= top && before < top + count);
     actionModel->SetCurrentRow(row);
     if (row >= 0 && followed) {
         actionTable->EnsureVisible(actionModel->GetItem(static_cast<unsigned>(row)));

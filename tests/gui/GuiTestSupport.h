@@ -12,12 +12,14 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
+#include <wx/evtloop.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -124,6 +126,18 @@ struct MainFrameProbe {
         frame.ProcessWindowEvent(tick);
     }
 };
+
+// Runs the event loop until `done` holds or two seconds have passed.
+template <typename Done> bool RunEventsUntil(Done done) {
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        loop.YieldFor(wxEVT_CATEGORY_ALL);
+        wxMilliSleep(5);
+    }
+    return done();
+}
 
 // The items of a selector and the text of its selection ("" when none).
 std::vector<std::string> Entries(const wxChoice& choice);

@@ -53,18 +53,6 @@ void ClickOnServer(const wxPoint& point, int clicks) {
     XCloseDisplay(display);
 }
 
-// Runs the event loop until `done` holds or two seconds have passed.
-template <typename Done> bool RunEventsUntil(Done done) {
-    wxEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        loop.YieldFor(wxEVT_CATEGORY_ALL);
-        wxMilliSleep(5);
-    }
-    return done();
-}
-
 TEST_F(MainFrameTest, HotkeyPressedOnTheServerReachesThePlayHandler) {
     Open(&platform::System());
     const auto& seen = WatchCommands();

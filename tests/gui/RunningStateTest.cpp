@@ -66,7 +66,6 @@ protected:
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         probe->PollStatus();
-        wxTheApp->ProcessPendingEvents();
         return probe->GetPlayer().Position().action - 1;
     }
 
@@ -122,6 +121,8 @@ TEST_F(RunningStateTest, LoopLooksPressedWhileOn) {
 TEST_F(RunningStateTest, PlaybackHighlightsTheRowBeingPlayedAndFollowsItUntilTheUserScrolls) {
     StoreMoves(400);
     Open();
+    frame->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return probe->Table().GetCountPerPage() > 0; }));
     PickTarget();
     os.FreezeClock(true);
     ClickCommand(CMD_PLAY);
@@ -134,19 +135,21 @@ TEST_F(RunningStateTest, PlaybackHighlightsTheRowBeingPlayedAndFollowsItUntilThe
     const int played = PlayUntil(250);
     ASSERT_GE(played, 249);
     EXPECT_EQ(probe->PlayedRow(), played);
-    const auto [first, last] = ShownRows();
-    EXPECT_LE(first, played);
-    EXPECT_GT(last, played);
+    EXPECT_TRUE(RunEventsUntil([&] {
+        const auto [first, last] = ShownRows();
+        return first <= played && played < last;
+    })) << "rows "
+        << ShownRows().first << " to " << ShownRows().second << " shown";
 
     // The user scrolls back to the top: the view stays there as the playback goes on.
     probe->Table().EnsureVisible(Model().GetItem(0));
-    wxTheApp->ProcessPendingEvents();
+    RunEventsUntil([&] { return ShownRows().first == 0; });
     const int scrolledTo = ShownRows().first;
     ASSERT_LT(scrolledTo, 200);
     const int later = PlayUntil(300);
     ASSERT_GE(later, 299);
     EXPECT_EQ(probe->PlayedRow(), later);
-    EXPECT_EQ(ShownRows().first, scrolledTo);
+    EXPECT_FALSE(RunEventsUntil([&] { return ShownRows().first != scrolledTo; }));
 
     ClickCommand(CMD_STOP);
     EXPECT_EQ(probe->PlayedRow(), -1);

@@ -3,6 +3,7 @@
 #include "storage/Storage.h"
 
 #include <wx/button.h>
+#include <wx/statbox.h>
 
 #include <fstream>
 
@@ -87,7 +88,26 @@ TEST_F(MainFrameTest, ControlsStartWithTheirTexts) {
     EXPECT_EQ(probe->ProfileDelete().GetToolTipText(), "Delete Profile");
     EXPECT_EQ(probe->SequenceNew().GetLabel(), wxString::FromUTF8(u8"\u2795"));
     EXPECT_EQ(probe->SequenceDelete().GetSize(), wxSize(28, 28));
-    EXPECT_TRUE(probe->SequenceNew().GetToolTipText().empty());
+    EXPECT_EQ(probe->SequenceNew().GetToolTipText(), "New Sequence");
+}
+
+// Every control says what it does when the pointer rests on it.
+void ExpectTooltips(wxWindow& parent) {
+    for (wxWindow* child : parent.GetChildren()) {
+        if (dynamic_cast<wxStaticBox*>(child) == nullptr &&
+            dynamic_cast<wxControl*>(child) != nullptr) {
+            EXPECT_FALSE(child->GetToolTipText().empty())
+                << child->GetClassInfo()->GetClassName() << " '" << child->GetLabel() << "'";
+        }
+        if (dynamic_cast<wxDataViewCtrl*>(child) == nullptr) {
+            ExpectTooltips(*child);
+        }
+    }
+}
+
+TEST_F(MainFrameTest, EveryControlHasATooltip) {
+    Open();
+    ExpectTooltips(*frame);
 }
 
 TEST_F(MainFrameTest, RoutedHotkeyReachesTheCommandHandlerWithTheFrameAsObject) {
