@@ -18,7 +18,7 @@ NameDialog::NameDialog(wxWindow* parent, const wxString& prompt, const wxString&
     column->Add(field, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT));
     column->Add(reason, wxSizerFlags().Expand().Border());
     column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), wxSizerFlags().Expand().Border());
-    // Room for a reason of one line beside a field wide enough for a long name.
+    // A field wide enough for a long name, and room for most reasons on one line.
     column->SetMinSize(FromDIP(wxSize(400, -1)));
     SetSizerAndFit(column);
     CentreOnParent();
