@@ -170,7 +170,8 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
     const wxString key = CombinationText(os, spec);
     if (spec.mods == 0 && TypesACharacter(spec.vk) &&
         !dialogs.Confirm("'" + key + "' alone will stop " + key +
-                         " from typing in every program. Use it anyway?")) {
+                             " from typing in every program. Use it anyway?",
+                         "Hotkey")) {
         return;
     }
     TellSettingsSave(session.SetHotkey(slot, spec));

@@ -163,8 +163,9 @@ private:
     void MakeSequenceCurrent(const std::string& name);
     // The current profile's sequences, table, hotkeys and playback row.
     void ShowCurrentProfile();
+    // A name that passes `check`, asked for until one does or the person cancels.
     std::optional<std::string> AskName(const wxString& prompt, const wxString& caption,
-                                       const std::string& initialName);
+                                       const std::string& initialName, const NameCheck& check);
 
     // Errors of the file system: a handler either completes or leaves the state as it was.
     template <typename Event>

@@ -18,16 +18,22 @@ bool ModalDialogs::ShowMessageWithCheckBox(const wxString& message, const wxStri
         [&] { return shown.ShowMessageWithCheckBox(message, caption, checkBoxLabel); });
 }
 
-bool ModalDialogs::Confirm(const wxString& question) {
-    return WhileOpen([&] { return shown.Confirm(question); });
+bool ModalDialogs::Confirm(const wxString& question, const wxString& caption) {
+    return WhileOpen([&] { return shown.Confirm(question, caption); });
 }
 
-bool ModalDialogs::ConfirmDelete(const wxString& question) {
-    return WhileOpen([&] { return shown.ConfirmDelete(question); });
+bool ModalDialogs::ConfirmDelete(const wxString& question, const wxString& caption) {
+    return WhileOpen([&] { return shown.ConfirmDelete(question, caption); });
 }
 
 std::optional<wxString> ModalDialogs::AskText(wxWindow* parent, const wxString& prompt,
                                               const wxString& caption,
                                               const wxString& initialText) {
     return WhileOpen([&] { return shown.AskText(parent, prompt, caption, initialText); });
+}
+
+std::optional<wxString> ModalDialogs::AskName(wxWindow* parent, const wxString& prompt,
+                                              const wxString& caption, const wxString& initialText,
+                                              const NameCheck& check) {
+    return WhileOpen([&] { return shown.AskName(parent, prompt, caption, initialText, check); });
 }

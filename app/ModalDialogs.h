@@ -14,10 +14,13 @@ public:
     void ShowMessage(const wxString& message, const wxString& caption) override;
     bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
                                  const wxString& checkBoxLabel) override;
-    bool Confirm(const wxString& question) override;
-    bool ConfirmDelete(const wxString& question) override;
+    bool Confirm(const wxString& question, const wxString& caption) override;
+    bool ConfirmDelete(const wxString& question, const wxString& caption) override;
     std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText) override;
+    std::optional<wxString> AskName(wxWindow* parent, const wxString& prompt,
+                                    const wxString& caption, const wxString& initialText,
+                                    const NameCheck& check) override;
 
 private:
     // Counts the dialog open while `show` runs; a raised error closes it as well.

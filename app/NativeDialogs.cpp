@@ -1,4 +1,5 @@
 #include "app/Dialogs.h"
+#include "app/NameDialog.h"
 
 #include <wx/msgdlg.h>
 #include <wx/richmsgdlg.h>
@@ -20,13 +21,13 @@ public:
         return dialog.IsCheckBoxChecked();
     }
 
-    bool Confirm(const wxString& question) override {
-        return wxMessageBox(question, "Confirm", wxYES_NO | wxICON_WARNING, nullptr) == wxYES;
+    bool Confirm(const wxString& question, const wxString& caption) override {
+        return wxMessageBox(question, caption, wxYES_NO | wxICON_WARNING, nullptr) == wxYES;
     }
 
-    bool ConfirmDelete(const wxString& question) override {
-        return wxMessageBox(question, "Confirm", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
-                            nullptr) == wxYES;
+    bool ConfirmDelete(const wxString& question, const wxString& caption) override {
+        return wxMessageBox(question, caption, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, nullptr) ==
+               wxYES;
     }
 
     std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
@@ -36,6 +37,16 @@ public:
             return std::nullopt;
         }
         return dialog.GetValue();
+    }
+
+    std::optional<wxString> AskName(wxWindow* parent, const wxString& prompt,
+                                    const wxString& caption, const wxString& initialText,
+                                    const NameCheck& check) override {
+        NameDialog dialog(parent, prompt, caption, initialText, check);
+        if (dialog.ShowModal() != wxID_OK) {
+            return std::nullopt;
+        }
+        return dialog.Value();
     }
 };
 

@@ -9,16 +9,13 @@
 
 namespace {
 
-// The stored name, other than `own`, that a usable name would land on. Letter case is ignored:
+// The stored name, other than `own`, that a new name would land on. Letter case is ignored:
 // Windows' file systems do, and the selector would not tell the two apart.
 std::optional<std::string> NameTaken(const std::vector<std::string>& stored,
                                      const std::string& name, const std::string& own = {}) {
-    if (!Storage::IsUsableName(name)) {
-        return std::nullopt;
-    }
-    const wxString file = wxString::FromUTF8(Storage::Sanitize(name));
+    const wxString typed = wxString::FromUTF8(name);
     for (const std::string& existing : stored) {
-        if (existing != own && file.IsSameAs(wxString::FromUTF8(existing), false)) {
+        if (existing != own && typed.IsSameAs(wxString::FromUTF8(existing), false)) {
             return existing;
         }
     }
@@ -32,6 +29,22 @@ bool SequenceFileTaken(const std::string& profile, const std::string& name) {
 wxString TakenMessage(const char* kind, const std::string& existing) {
     return wxString::FromUTF8(std::string("There is already a ") + kind + " named '" + existing +
                               "'. Names that differ only in letter case count as the same.");
+}
+
+// The check of a new name for a profile or sequence (`kind`) among the stored ones; `own` is
+// the name being renamed, which the new name may keep in another letter case.
+NameCheck NewNameCheck(const char* kind, const std::vector<std::string>& stored,
+                       const std::string& own = {}) {
+    return [kind, stored, own](const wxString& typed) {
+        const std::string name = typed.utf8_string();
+        if (const std::string refusal = Storage::NameRefusal(name); !refusal.empty()) {
+            return wxString::FromUTF8(refusal);
+        }
+        if (const std::optional<std::string> taken = NameTaken(stored, name, own)) {
+            return TakenMessage(kind, *taken);
+        }
+        return wxString();
+    };
 }
 
 // "1 action", "46 actions".
@@ -59,47 +72,41 @@ void MainFrame::OnProfileChange(wxCommandEvent&) {
 
 void MainFrame::OnProfileNew(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Enter new profile name:", "New Profile", std::string());
+        AskName("Enter new profile name:", "New Profile", std::string(),
+                NewNameCheck("profile", Storage::ListProfiles()));
     if (!name) {
         return;
     }
     EndRecordingBeforeChange();
-    if (const std::optional<std::string> taken = NameTaken(Storage::ListProfiles(), *name)) {
-        dialogs.ShowMessage(TakenMessage("profile", *taken), "Message");
+    if (!Storage::CreateProfile(*name)) {
+        dialogs.ShowMessage("The profile could not be created.", "New Profile");
         return;
     }
-    if (!Storage::IsUsableName(*name) || !Storage::CreateProfile(*name)) {
-        dialogs.ShowMessage("Invalid name or profile already exists.", "Message");
-        return;
-    }
-    MakeProfileCurrent(Storage::Sanitize(*name));
+    MakeProfileCurrent(*name);
 }
 
 void MainFrame::OnProfileRename(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Enter new name:", "Rename Profile", session.Profile());
+        AskName("Enter new name:", "Rename Profile", session.Profile(),
+                NewNameCheck("profile", Storage::ListProfiles(), session.Profile()));
     if (!name) {
         return;
     }
     EndRecordingBeforeChange();
-    if (const std::optional<std::string> taken =
-            NameTaken(Storage::ListProfiles(), *name, session.Profile())) {
-        dialogs.ShowMessage(TakenMessage("profile", *taken), "Message");
-        return;
-    }
-    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.Profile()) ||
+    if (!Storage::IsUsableName(session.Profile()) ||
         !Storage::RenameProfile(session.Profile(), *name)) {
-        dialogs.ShowMessage("Failed to rename.", "Message");
+        dialogs.ShowMessage("Failed to rename.", "Rename Profile");
         return;
     }
-    MakeProfileCurrent(Storage::Sanitize(*name));
+    MakeProfileCurrent(*name);
 }
 
 void MainFrame::OnProfileDelete(wxCommandEvent&) {
     const std::size_t sequences = Storage::ListSequences(session.Profile()).size();
     if (!dialogs.ConfirmDelete(wxString::FromUTF8("Delete profile '" + session.Profile() +
                                                   "' with its " + Counted(sequences, "sequence") +
-                                                  " and its hotkeys? This cannot be undone."))) {
+                                                  " and its hotkeys? This cannot be undone."),
+                               "Delete Profile")) {
         return;
     }
     EndRecordingBeforeChange();
@@ -121,58 +128,60 @@ void MainFrame::OnSeqChange(wxCommandEvent&) {
 
 void MainFrame::OnSeqNew(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Enter new sequence name:", "New Sequence", std::string());
+        AskName("Enter new sequence name:", "New Sequence", std::string(),
+                NewNameCheck("sequence", Storage::ListSequences(session.Profile())));
     if (!name) {
         return;
     }
     EndRecordingBeforeChange();
-    ClickSequence fresh;
-    fresh.name = *name;
-    if (!Storage::IsUsableName(*name) || SequenceFileTaken(session.Profile(), *name)) {
-        dialogs.ShowMessage("Invalid name.", "Message");
+    // Ending a recording may have stored the current sequence under a name that differs from the
+    // new one only in letter case.
+    if (const std::optional<std::string> taken =
+            NameTaken(Storage::ListSequences(session.Profile()), *name)) {
+        dialogs.ShowMessage(TakenMessage("sequence", *taken), "New Sequence");
         return;
     }
+    ClickSequence fresh;
+    fresh.name = *name;
     if (!Storage::SaveSequence(session.Profile(), fresh)) {
         if (!SequenceFileTaken(session.Profile(), *name)) {
-            dialogs.ShowMessage("Invalid name.", "Message");
+            dialogs.ShowMessage("The sequence could not be created.", "New Sequence");
             return;
         }
         // The file is in place but was not flushed to stable storage: it exists, so it is
         // made current, and the failure is told as what it is.
         dialogs.ShowMessage("The sequence could not be saved.", "Error");
     }
-    MakeSequenceCurrent(Storage::Sanitize(*name));
+    MakeSequenceCurrent(*name);
 }
 
 void MainFrame::OnSeqRename(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Rename sequence:", "Rename", session.SequenceName());
+        AskName("Rename sequence:", "Rename", session.SequenceName(),
+                NewNameCheck("sequence", Storage::ListSequences(session.Profile()),
+                             session.SequenceName()));
     if (!name) {
         return;
     }
     EndRecordingBeforeChange();
-    if (Storage::IsUsableName(*name) && Storage::Sanitize(*name) == session.SequenceName()) {
+    if (*name == session.SequenceName()) {
         return;
     }
-    if (const std::optional<std::string> taken =
-            NameTaken(Storage::ListSequences(session.Profile()), *name, session.SequenceName())) {
-        dialogs.ShowMessage(TakenMessage("sequence", *taken), "Message");
-        return;
-    }
-    if (!Storage::IsUsableName(*name) || !Storage::IsUsableName(session.SequenceName()) ||
+    if (!Storage::IsUsableName(session.SequenceName()) ||
         !Storage::RenameSequence(session.Profile(), session.SequenceName(), *name)) {
-        dialogs.ShowMessage("The sequence could not be renamed: the name cannot be used, is "
-                            "taken, or the file could not be written.",
+        dialogs.ShowMessage("The sequence could not be renamed: its file could not be written.",
                             "Error");
         return;
     }
-    MakeSequenceCurrent(Storage::Sanitize(*name));
+    MakeSequenceCurrent(*name);
 }
 
 void MainFrame::OnSeqDelete(wxCommandEvent&) {
-    if (!dialogs.ConfirmDelete(wxString::FromUTF8(
-            "Delete sequence '" + session.SequenceName() + "' with " +
-            Counted(session.Sequence().actions.size(), "action") + "? This cannot be undone."))) {
+    if (!dialogs.ConfirmDelete(
+            wxString::FromUTF8("Delete sequence '" + session.SequenceName() + "' with " +
+                               Counted(session.Sequence().actions.size(), "action") +
+                               "? This cannot be undone."),
+            "Delete Sequence")) {
         return;
     }
     EndRecordingBeforeChange();
@@ -191,7 +200,6 @@ void MainFrame::OnSeqDelete(wxCommandEvent&) {
     MakeSequenceCurrent(remaining.empty() ? Storage::kFirstSequence : remaining.front());
 }
 
-// Storage lists the sanitised names, so a name is made current by the form it is stored under.
 void MainFrame::MakeProfileCurrent(const std::string& name) {
     session.OpenProfile(name);
     RefreshProfiles();
@@ -214,9 +222,10 @@ void MainFrame::MakeSequenceCurrent(const std::string& name) {
 }
 
 std::optional<std::string> MainFrame::AskName(const wxString& prompt, const wxString& caption,
-                                              const std::string& initialName) {
+                                              const std::string& initialName,
+                                              const NameCheck& check) {
     const std::optional<wxString> text =
-        dialogs.AskText(this, prompt, caption, DisplayName(initialName));
+        dialogs.AskName(this, prompt, caption, DisplayName(initialName), check);
     if (!text) {
         return std::nullopt;
     }

@@ -196,7 +196,7 @@ std::optional<std::int32_t> MainFrame::AskFieldValue(ActionField field, const wx
     }
     const std::optional<std::int32_t> value = ParseFieldValue(field, text->utf8_string());
     if (!value) {
-        dialogs.ShowMessage(wxString::FromUTF8(FieldRefusal(field)), "Message");
+        dialogs.ShowMessage(wxString::FromUTF8(FieldRefusal(field)), "Edit");
     }
     return value;
 }
@@ -210,7 +210,7 @@ bool MainFrame::EditingAllowed() {
                             ? wxString("The sequence cannot be edited while recording or playing.")
                             : wxString::FromUTF8(problem) + "\nIt cannot be edited, so that "
                                                             "nothing of the file is lost.",
-                        "Message");
+                        "Edit");
     return false;
 }
 

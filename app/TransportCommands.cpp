@@ -26,8 +26,9 @@ void MainFrame::OnRecord(wxCommandEvent&) {
     Session::RecordStart start = session.StartRecording();
     if (start == Session::RecordStart::ConfirmReplace &&
         dialogs.Confirm(wxString::FromUTF8(session.SequenceProblem()) +
-                        "\nRecord over it? The file is kept beside it as " +
-                        Quoted(session.SequenceName() + ".json.unreadable") + ".")) {
+                            "\nRecord over it? The file is kept beside it as " +
+                            Quoted(session.SequenceName() + ".json.unreadable") + ".",
+                        "Record")) {
         start = session.StartRecording(true);
     }
     switch (start) {
@@ -67,9 +68,10 @@ void MainFrame::OnPlay(wxCommandEvent&) {
         return;
     case Session::TargetLookup::OtherTitle:
         if (!dialogs.Confirm("No window titled " + Quoted(session.Sequence().target->title) +
-                             " was found. Play into the window of " +
-                             Quoted(session.Sequence().target->exe) + " titled " +
-                             Quoted(TargetWindow::GetTitle(os, lookup.window)) + "?")) {
+                                 " was found. Play into the window of " +
+                                 Quoted(session.Sequence().target->exe) + " titled " +
+                                 Quoted(TargetWindow::GetTitle(os, lookup.window)) + "?",
+                             "Play")) {
             return;
         }
         session.SetTarget(lookup.window);
@@ -210,7 +212,8 @@ void MainFrame::EndRecording() {
 void MainFrame::ResolveHeldRecording() {
     while (session.HoldsUnsavedRecording()) {
         if (!dialogs.Confirm("The recording of " + Quoted(session.SequenceName()) +
-                             " has not been saved. Try to save it again? No drops it.")) {
+                                 " has not been saved. Try to save it again? No drops it.",
+                             "Record")) {
             session.DropHeldRecording();
             RefreshTable();
             return;

@@ -21,7 +21,7 @@ std::vector<std::string> ListProfiles() {
 }
 
 bool CreateProfile(const std::string& profile) {
-    if (!IsUsableName(profile) || AnythingAt(ProfileDir(profile))) {
+    if (!NameRefusal(profile).empty() || AnythingAt(ProfileDir(profile))) {
         return false;
     }
     if (EnsureProfileExists(profile) && SaveSequence(profile, ClickSequence{kFirstSequence, {}})) {
@@ -55,7 +55,7 @@ bool EnsureProfileExists(const std::string& profile) {
 }
 
 bool RenameProfile(const std::string& oldName, const std::string& newName) {
-    if (!IsUsableName(oldName) || !IsUsableName(newName)) {
+    if (!IsUsableName(oldName) || !NameRefusal(newName).empty()) {
         return false;
     }
     const fs::path from = ProfileDir(oldName);

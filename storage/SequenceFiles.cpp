@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kSequenceExtension = ".json";
 
 fs::path SequenceFile(const std::string& profile, const std::string& name) {
-    return SequencesDir(profile) / PathFromUtf8(Sanitize(name) + kSequenceExtension);
+    const fs::path folder = SequencesDir(profile);
+    return folder / PathFromUtf8(StoredName(folder, name, kSequenceExtension) + kSequenceExtension);
 }
 
 // Temporary files of saves that never finished: with one program at a time none of them
@@ -44,13 +45,15 @@ Loaded LoadSequence(const std::string& profile, const std::string& name, ClickSe
     if (!IsLoadableName(profile) || !IsLoadableName(name)) {
         return {LoadStatus::Unreadable};
     }
+    sequence.name = StoredName(SequencesDir(profile), name, kSequenceExtension);
     const fs::path file = SequenceFile(profile, name);
     if (!AnythingAt(file)) {
         return {LoadStatus::Missing};
     }
     std::ifstream in;
+    const std::string stored = sequence.name;
     const bool read = OpenRegularFile(file, in) && ReadSequenceJson(in, name, sequence);
-    sequence.name = Sanitize(name);
+    sequence.name = stored;
     return {read ? LoadStatus::Loaded : LoadStatus::Unreadable};
 }
 
@@ -81,7 +84,7 @@ std::vector<std::string> ListSequences(const std::string& profile) {
 
 bool RenameSequence(const std::string& profile, const std::string& oldName,
                     const std::string& newName) {
-    if (!IsUsableName(profile) || !IsUsableName(oldName) || !IsUsableName(newName)) {
+    if (!IsUsableName(profile) || !IsUsableName(oldName) || !NameRefusal(newName).empty()) {
         return false;
     }
     const fs::path from = SequenceFile(profile, oldName);

@@ -1,13 +1,17 @@
 #pragma once
 
 // The on-disk tree of profiles and sequences below the roaming application-data folder.
-// Names are UTF-8; only the path components made from them are sanitised. Errors of the
-// file system that an operation does not turn into a result are raised as
+// Names are UTF-8. A new profile or sequence, and a new name for one, must pass NameRefusal: its
+// file or folder then carries the name unchanged. A name of a stored profile or sequence stands
+// for the entry of that very name when there is one (a name made by hand or by another system),
+// otherwise for its sanitised form, as older versions stored the names they were given.
+// Errors of the file system that an operation does not turn into a result are raised as
 // std::filesystem::filesystem_error, among them a roaming folder that cannot be determined.
 // The calls that save, create, rename or delete refuse (false) a profile or sequence name that
-// IsUsableName refuses; the loads and listings take a name that sanitises to nothing as
-// "Default" and refuse one that is too long. Anything that is not a regular file where a JSON
-// file belongs does not load.
+// IsUsableName refuses, and the calls that create or rename refuse a new name that NameRefusal
+// refuses; the loads and listings take a name that sanitises to nothing as "Default" and refuse
+// one that is too long. Anything that is not a regular file where a JSON file belongs does not
+// load.
 // Every save replaces its file atomically and flushes it to stable storage. False means the
 // new content is not durably stored; the file then keeps its previous content, unless only the
 // final flush of its folder failed. Bytes of a name that are not UTF-8 are stored as U+FFFD
@@ -53,6 +57,13 @@ constexpr std::size_t kMaxNameBytes = 80;
 // made only of bytes that sanitising removes and dots, nor a device name of Windows ("CON",
 // "nul.txt", "COM1"...) on any system.
 bool IsUsableName(const std::string& name);
+
+// Why a name cannot be given to a new profile or sequence, as a sentence for the person who
+// typed it; empty when it can. Refused are: the empty name; the characters that Windows cannot
+// hold in a file name (\ / : * ? " < > | and control characters), on every system, so that
+// profiles travel; names longer than kMaxNameBytes; a final dot or space, which Windows drops;
+// and the device names of Windows.
+std::string NameRefusal(const std::string& name);
 
 std::string GetAppDataDir();
 std::string GetProfilesRootDir();

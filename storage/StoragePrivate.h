@@ -28,8 +28,12 @@ std::string SanitizedComponent(const std::string& name);
 // Whether loading may look for the name's file: not longer than kMaxNameBytes. A name that
 // sanitises to nothing loads from "Default".
 bool IsLoadableName(const std::string& name);
+// The name of the entry in `folder` that a profile or sequence name stands for, without the
+// extension: the name itself when "<name><extension>" is there, otherwise Sanitize(name).
+std::string StoredName(const std::filesystem::path& folder, const std::string& name,
+                       const std::string& extension);
 
-// The profile's directory and its "sequences" directory, named by the sanitised profile name.
+// The profile's directory and its "sequences" directory, named as StoredName tells.
 std::filesystem::path ProfileDir(const std::string& profile);
 std::filesystem::path SequencesDir(const std::string& profile);
 

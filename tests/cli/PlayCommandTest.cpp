@@ -71,6 +71,12 @@ protected:
 
     std::size_t Clicked() const { return os.Inputs().size(); }
 
+    // A profile's sequences folder, for files put there by hand.
+    std::filesystem::path SequencesFolder(const std::string& profile) const {
+        return roaming.Path() / "TapwrightWx" / "Profiles" / std::filesystem::u8path(profile) /
+               "sequences";
+    }
+
     storage_test::RoamingFolder roaming;
     fake::FakeServices os;
     std::vector<std::string> errors;
@@ -214,6 +220,38 @@ TEST_F(PlayCommandTest, TheCurrentProfileOfTheWindowIsTheDefault) {
     ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "Sequence 1"));
     EXPECT_EQ(Run({"Only in Work"}), 0);
     EXPECT_EQ(Clicked(), 2u);
+}
+
+// Older versions stored "Login/Logout" of "Work/Home" as "WorkHome/sequences/LoginLogout.json":
+// the command line still finds it by the names typed then.
+TEST_F(PlayCommandTest, NamesStoredShortenedByOlderVersionsAreFoundByTheNamesTyped) {
+    const std::filesystem::path sequences = SequencesFolder("WorkHome");
+    std::filesystem::create_directories(sequences);
+    std::ofstream(sequences / "LoginLogout.json")
+        << R"({"actions": [{"t": 1, "x": 5, "y": 5, "d": 10, "b": 0, "dn": true}], )"
+        << R"("name": "Login/Logout", "target": {"exe": "editor.exe", "title": "notes.txt - Editor"}})";
+    EXPECT_EQ(Run({"Login/Logout", "Work/Home"}), 0);
+    EXPECT_EQ(Clicked(), 2u);
+    EXPECT_TRUE(errors.empty());
+}
+
+// A folder or file named by hand with characters that Windows cannot hold is found as itself,
+// not as the names those characters dropped would give.
+TEST_F(PlayCommandTest, NamesMadeByHandAreFoundAsThemselves) {
+    const std::filesystem::path sequences = SequencesFolder("a:b?");
+    std::error_code error;
+    std::filesystem::create_directories(sequences, error);
+    if (error) {
+        GTEST_SKIP() << "this file system cannot hold 'a:b?'";
+    }
+    ASSERT_TRUE(Storage::CreateProfile("ab"));
+    ASSERT_TRUE(Storage::SaveSequence("ab", {"xy", {}, Remembered()}));
+    std::ofstream(sequences / "x|y.json")
+        << R"({"actions": [{"t": 1, "x": 5, "y": 5, "d": 10, "b": 0, "dn": true}], )"
+        << R"("name": "x|y", "target": {"exe": "editor.exe", "title": "notes.txt - Editor"}})";
+    EXPECT_EQ(Run({"x|y", "a:b?"}), 0);
+    EXPECT_EQ(Clicked(), 2u);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PlayCommandTest, TheStopHotkeyEndsThePlaybackWithFive) {

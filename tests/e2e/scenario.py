@@ -248,16 +248,24 @@ class Scenario:
     def settings(self, profile):
         return json.loads((self.app_dir / "Profiles" / profile / "profile.json").read_text())
 
-    def answer_dialog(self, title, text):
-        """Waits for the name dialog, replaces its text and presses OK."""
+    def answer_dialog(self, title, text, refused=None, reason=None):
+        """Waits for the name dialog, replaces its text and presses OK. A `refused` name typed
+        first must leave the dialog open with the `reason` under the field."""
         controls = self.driver.wait_window(title)
+        if refused is not None:
+            self.x.key("End", "shift+Home")
+            self.x.type_text(refused)
+            self.click(self.control("button", "OK", controls))
+            controls = self.driver.wait_window(title, reason)
+            check(any(c.kind == "label" and same_text(c.name, reason) for c in controls),
+                  f"the dialog {title!r} does not say {reason!r}")
         self.x.key("End", "shift+Home")
         self.x.type_text(text)
         self.click(self.control("button", "OK", controls))
         wait_until(f"{title!r} to close", lambda: not self.driver.window_exists(title), 10)
 
-    def confirm(self, question):
-        self.answer_message("Confirm", question, "Yes")
+    def confirm(self, caption, question):
+        self.answer_message(caption, question, "Yes")
 
     def acknowledge(self, caption, text):
         self.answer_message(caption, text, "OK")
@@ -680,7 +688,8 @@ class Scenario:
         new_sequence, rename_sequence, delete_sequence = self.box_buttons(sequence_choice)
 
         self.click(new_profile)
-        self.answer_dialog("New Profile", "Work")
+        self.answer_dialog("New Profile", "Work", refused="Work/Home",
+                           reason="'/' cannot be used in a name")
         self.expect_selectors("Work", "Sequence 1")
         check(self.files() == ["Default", "Work"], f"profiles on disk: {self.files()}")
 
@@ -700,7 +709,8 @@ class Scenario:
         self.select(self.choices()[1], "Sequence 1")
         self.expect_selectors("Job", "Sequence 1")
         self.click(delete_sequence)
-        self.confirm("Delete sequence 'Sequence 1' with 0 actions? This cannot be undone.")
+        self.confirm("Delete Sequence",
+                     "Delete sequence 'Sequence 1' with 0 actions? This cannot be undone.")
         self.expect_selectors("Job", "Taps")
         check(self.sequence_files("Job") == ["Taps"], "sequence files of Job: "
               f"{self.sequence_files('Job')}")
@@ -824,11 +834,11 @@ class Scenario:
 
     def record_click(self, point, confirm=None):
         """F8, a left click at a client point of the target, F8; `confirm` is a question that
-        F8 asks first, answered Yes."""
+        F8 asks first under the caption "Record", answered Yes."""
         self.x.xdotool("mousemove", "--sync", *self.parking_spot)
         self.x.key("F8")
         if confirm:
-            self.confirm(confirm)
+            self.confirm("Record", confirm)
         ox, oy = self.target.origin()
         self.x.xdotool("mousemove", ox + point[0], oy + point[1], "sleep", "0.2", "click", 1,
                        "sleep", "0.3")

@@ -68,13 +68,14 @@ bool ScriptedDialogs::ShowMessageWithCheckBox(const wxString& message, const wxS
     return ticked;
 }
 
-bool ScriptedDialogs::ConfirmDelete(const wxString& question) {
+bool ScriptedDialogs::ConfirmDelete(const wxString& question, const wxString& caption) {
     noByDefault.push_back(question.utf8_string());
-    return Confirm(question);
+    return Confirm(question, caption);
 }
 
-bool ScriptedDialogs::Confirm(const wxString& question) {
+bool ScriptedDialogs::Confirm(const wxString& question, const wxString& caption) {
     questions.push_back(question.utf8_string());
+    questionCaptions.push_back(caption.utf8_string());
     RunWhileOpen();
     if (confirmations.empty()) {
         ADD_FAILURE() << "unexpected confirmation: " << question.utf8_string();
@@ -100,6 +101,27 @@ std::optional<wxString> ScriptedDialogs::AskText(wxWindow*, const wxString& prom
         return std::nullopt;
     }
     return wxString::FromUTF8(*answer);
+}
+
+std::optional<wxString> ScriptedDialogs::AskName(wxWindow* parent, const wxString& prompt,
+                                                 const wxString& caption,
+                                                 const wxString& initialText,
+                                                 const NameCheck& check) {
+    std::optional<wxString> typed = AskText(parent, prompt, caption, initialText);
+    while (typed) {
+        const wxString refusal = check(*typed);
+        if (refusal.empty()) {
+            return typed;
+        }
+        nameRefusals.push_back(refusal.utf8_string());
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        typed = answers.front() ? std::optional<wxString>(wxString::FromUTF8(*answers.front()))
+                                : std::nullopt;
+        answers.pop_front();
+    }
+    return std::nullopt;
 }
 
 wxTextCtrl& MainFrameProbe::HotkeyField(int slot) const {

@@ -43,7 +43,9 @@ public:
         std::string initialText;
     };
 
-    // The next text dialog is answered with this text, or cancelled with nullopt.
+    // The next text dialog is answered with this text, or cancelled with nullopt. A name dialog
+    // that refuses the text takes the next answer as typed over it, and is cancelled once the
+    // answers run out.
     void Answer(std::optional<std::string> text) { answers.push_back(std::move(text)); }
     // The next confirmation is answered Yes (true) or No.
     void Confirmation(bool yes) { confirmations.push_back(yes); }
@@ -55,19 +57,25 @@ public:
     std::vector<Message> checkBoxMessages;
     std::vector<std::string> checkBoxLabels;
     std::vector<std::string> questions;
+    std::vector<std::string> questionCaptions;
     // The questions asked with No as the default answer.
     std::vector<std::string> noByDefault;
     std::vector<Prompt> prompts;
+    // The reasons that name dialogs showed under their field, in order.
+    std::vector<std::string> nameRefusals;
     // Runs once, while the next dialog of any kind is open.
     std::function<void()> whileNextOpen;
 
     void ShowMessage(const wxString& message, const wxString& caption) override;
     bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
                                  const wxString& checkBoxLabel) override;
-    bool Confirm(const wxString& question) override;
-    bool ConfirmDelete(const wxString& question) override;
+    bool Confirm(const wxString& question, const wxString& caption) override;
+    bool ConfirmDelete(const wxString& question, const wxString& caption) override;
     std::optional<wxString> AskText(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText) override;
+    std::optional<wxString> AskName(wxWindow* parent, const wxString& prompt,
+                                    const wxString& caption, const wxString& initialText,
+                                    const NameCheck& check) override;
 
 private:
     void RunWhileOpen();

@@ -73,6 +73,7 @@ TEST_F(HotkeyEditorTest, ABareCharacterKeyIsTakenOnlyWhenConfirmed) {
     EXPECT_EQ(dialogs.questions,
               std::vector<std::string>(
                   2, "'P' alone will stop P from typing in every program. Use it anyway?"));
+    EXPECT_EQ(dialogs.questionCaptions, std::vector<std::string>(2, "Hotkey"));
     Set(CMD_LOOP);
     EXPECT_FALSE(PressKey(WXK_F7));
     EXPECT_EQ(dialogs.questions.size(), 2u);

@@ -9,8 +9,8 @@ namespace {
 using Names = std::vector<std::string>;
 using Message = ScriptedDialogs::Message;
 
-const char* const kRenameRefused = "The sequence could not be renamed: the name cannot be used, "
-                                   "is taken, or the file could not be written.";
+const std::string kProfileTaken = "There is already a profile named 'Default'. Names that differ "
+                                  "only in letter case count as the same.";
 
 class ProfileManagementTest : public MainFrameTest {
 protected:
@@ -71,24 +71,24 @@ TEST_F(ProfileManagementTest, NewProfileBecomesCurrentWithItsFirstSequence) {
 }
 
 // A name is taken whatever its letter case: on Windows "Default" and "default" are one folder.
+// The reason shows in the dialog, which the person then cancels.
 TEST_F(ProfileManagementTest, NewProfileRefusesEmptyAndExistingNames) {
     Open();
-    const std::string taken = "There is already a profile named 'Default'. Names that differ "
-                              "only in letter case count as the same.";
     const struct {
         const char* name;
-        std::string message;
-    } cases[] = {{"", "Invalid name or profile already exists."},
-                 {"Default", taken},
-                 {"Def:ault", taken},
-                 {"default", taken},
-                 {"DEFAULT", taken}};
+        std::string reason;
+    } cases[] = {{"", "A name cannot be empty"},
+                 {"Default", kProfileTaken},
+                 {"Def:ault", "':' cannot be used in a name"},
+                 {"default", kProfileTaken},
+                 {"DEFAULT", kProfileTaken}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.messages.clear();
+        dialogs.nameRefusals.clear();
         dialogs.Answer(std::string(c.name));
         Click(probe->ProfileNew());
-        EXPECT_EQ(dialogs.messages, (std::vector<Message>{{c.message, "Message"}}));
+        EXPECT_EQ(dialogs.nameRefusals, (Names{c.reason}));
+        EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(probe->Profile(), "Default");
         EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default"}));
     }
@@ -108,24 +108,50 @@ TEST_F(ProfileManagementTest, CancelledDialogsChangeNothing) {
                          "cannot be undone.",
                          "Delete sequence 'Sequence 1' with 0 actions? This cannot be undone."};
     EXPECT_EQ(dialogs.questions, asked);
+    EXPECT_EQ(dialogs.questionCaptions, (Names{"Delete Profile", "Delete Sequence"}));
     EXPECT_EQ(dialogs.noByDefault, asked);
 }
 
-TEST_F(ProfileManagementTest, NamesChangedBySanitisingAreMadeCurrentAsStored) {
+// A refused name keeps its dialog open with the reason; the name typed over it is then taken
+// as it stands, never with characters dropped.
+TEST_F(ProfileManagementTest, RefusedNamesKeepTheDialogOpenUntilACorrectedOneIsTaken) {
     Open();
-    dialogs.Answer("a:b");
-    Click(probe->ProfileNew());
-    ExpectCurrent("ab", "Sequence 1");
-    dialogs.Answer("x?y");
-    Click(probe->SequenceNew());
-    ExpectCurrent("ab", "xy");
-    EXPECT_EQ(probe->Sequence().name, "xy");
-    dialogs.Answer("c|d");
-    Click(probe->ProfileRename());
-    ExpectCurrent("cd", "Sequence 1");
-    dialogs.Answer("s*t");
-    Click(probe->SequenceRename());
-    ExpectCurrent("cd", "st");
+    const struct {
+        const char* what;
+        wxButton& button;
+        const char* refused;
+        const char* reason;
+        const char* corrected;
+        const char* profile;
+        const char* sequence;
+    } steps[] = {
+        {"new profile", probe->ProfileNew(), "Login/Logout", "'/' cannot be used in a name",
+         "Login - Logout", "Login - Logout", "Sequence 1"},
+        {"new sequence", probe->SequenceNew(), "x?y", "'?' cannot be used in a name", "x y",
+         "Login - Logout", "x y"},
+        {"rename profile", probe->ProfileRename(), "Work.",
+         "A name cannot end with a dot or a space", "Work", "Work", "Sequence 1"},
+        {"rename sequence", probe->SequenceRename(), "nul",
+         "'NUL' is the name of a device on "
+         "Windows and cannot be used as a name",
+         "null", "Work", "null"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        dialogs.prompts.clear();
+        dialogs.nameRefusals.clear();
+        dialogs.Answer(std::string(step.refused));
+        dialogs.Answer(std::string(step.corrected));
+        Click(step.button);
+        EXPECT_EQ(dialogs.prompts.size(), 1u);
+        EXPECT_EQ(dialogs.nameRefusals, (Names{step.reason}));
+        ExpectCurrent(step.profile, step.sequence);
+        EXPECT_EQ(probe->Sequence().name, step.sequence);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Storage::ListProfiles(), (Names{"Default", "Work"}));
+    EXPECT_EQ(Storage::ListSequences("Work"), (Names{"null", "x y"}));
+    EXPECT_TRUE(std::filesystem::exists(SequenceFile("Work", "null")));
 }
 
 TEST_F(ProfileManagementTest, NonAsciiNamesSurviveBothWays) {
@@ -164,14 +190,12 @@ TEST_F(ProfileManagementTest, RenamesAreRefusedTheNamesOfOthersInAnyLetterCase) 
     Click(probe->SequenceRename());
     dialogs.Answer("work");
     Click(probe->ProfileRename());
-    EXPECT_EQ(dialogs.messages,
-              (std::vector<Message>{
-                  {"There is already a sequence named 'Login'. Names that differ only in letter "
-                   "case count as the same.",
-                   "Message"},
-                  {"There is already a profile named 'Work'. Names that differ only in letter "
-                   "case count as the same.",
-                   "Message"}}));
+    EXPECT_EQ(dialogs.nameRefusals,
+              (Names{"There is already a sequence named 'Login'. Names that differ only in letter "
+                     "case count as the same.",
+                     "There is already a profile named 'Work'. Names that differ only in letter "
+                     "case count as the same."}));
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Storage::ListSequences("Default"), (Names{"Login", "Sequence 1"}));
     EXPECT_EQ(Storage::ListProfiles(), (Names{"Default", "Work"}));
 }
@@ -180,7 +204,7 @@ TEST_F(ProfileManagementTest, RenameProfileToItsOwnNameFails) {
     Open();
     dialogs.Answer("Default");
     Click(probe->ProfileRename());
-    EXPECT_EQ(dialogs.messages, (std::vector<Message>{{"Failed to rename.", "Message"}}));
+    EXPECT_EQ(dialogs.messages, (std::vector<Message>{{"Failed to rename.", "Rename Profile"}}));
     EXPECT_EQ(probe->Profile(), "Default");
 }
 
@@ -241,12 +265,21 @@ TEST_F(ProfileManagementTest, NewSequenceBecomesCurrentAndEmpty) {
 TEST_F(ProfileManagementTest, NewSequenceRefusesTheNameOfAStoredOne) {
     Open();
     StoreSequence("Default", "Sequence 1", 3);
-    for (const char* name : {"Sequence 1", "Sequence: 1", "sequence 1"}) {
-        SCOPED_TRACE(name);
-        dialogs.messages.clear();
-        dialogs.Answer(std::string(name));
+    const std::string taken = "There is already a sequence named 'Sequence 1'. Names that differ "
+                              "only in letter case count as the same.";
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {{"Sequence 1", taken},
+                 {"Sequence: 1", "':' cannot be used in a name"},
+                 {"sequence 1", taken}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.nameRefusals.clear();
+        dialogs.Answer(std::string(c.name));
         Click(probe->SequenceNew());
-        EXPECT_EQ(dialogs.messages, (std::vector<Message>{{"Invalid name.", "Message"}}));
+        EXPECT_EQ(dialogs.nameRefusals, (Names{c.reason}));
+        EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(probe->SequenceName(), "Sequence 1");
     }
     ClickSequence stored;
@@ -345,22 +378,25 @@ TEST_F(ProfileManagementTest, NamesThatSanitiseToNothingAreRefused) {
     ASSERT_TRUE(Storage::CreateProfile("Work"));
     ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "Sequence 1"));
     Open();
+    const char* const endsInDot = "A name cannot end with a dot or a space";
     const struct {
-        wxButton& button;
-        std::vector<Message> shown;
-    } nameDialogs[] = {
-        {probe->ProfileNew(), {{"Invalid name or profile already exists.", "Message"}}},
-        {probe->ProfileRename(), {{"Failed to rename.", "Message"}}},
-        {probe->SequenceNew(), {{"Invalid name.", "Message"}}},
-        {probe->SequenceRename(), {{kRenameRefused, "Error"}}},
-    };
-    for (const char* name : {"..", ".", "...", "/", "\x01", ":.:"}) {
-        for (const auto& dialog : nameDialogs) {
-            SCOPED_TRACE(std::string(name) + " in " + dialog.button.GetLabel().utf8_string());
-            dialogs.messages.clear();
-            dialogs.Answer(std::string(name));
-            Click(dialog.button);
-            EXPECT_EQ(dialogs.messages, dialog.shown);
+        const char* name;
+        const char* reason;
+    } cases[] = {{"..", endsInDot},
+                 {".", endsInDot},
+                 {"...", endsInDot},
+                 {"/", "'/' cannot be used in a name"},
+                 {"\x01", "The control character U+0001 cannot be used in a name"},
+                 {":.:", "':' cannot be used in a name"}};
+    for (const auto& c : cases) {
+        for (wxButton* button : {&probe->ProfileNew(), &probe->ProfileRename(),
+                                 &probe->SequenceNew(), &probe->SequenceRename()}) {
+            SCOPED_TRACE(std::string(c.name) + " in " + button->GetLabel().utf8_string());
+            dialogs.nameRefusals.clear();
+            dialogs.Answer(std::string(c.name));
+            Click(*button);
+            EXPECT_EQ(dialogs.nameRefusals, (Names{c.reason}));
+            EXPECT_TRUE(dialogs.messages.empty());
             EXPECT_EQ(probe->Profile(), "Work");
             EXPECT_EQ(probe->SequenceName(), "Sequence 1");
             EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Work"}));
@@ -369,6 +405,41 @@ TEST_F(ProfileManagementTest, NamesThatSanitiseToNothingAreRefused) {
     }
     EXPECT_FALSE(std::filesystem::exists(ProfileDir("Default")));
     EXPECT_FALSE(std::filesystem::exists(SequenceFile("Work", "Default")));
+}
+
+// What older versions stored keeps working: a folder named by hand with characters that a new
+// name cannot have acts on itself, not on the folder those characters dropped would name, and
+// a file whose name lost the characters older versions dropped loads under that name.
+TEST_F(ProfileManagementTest, OlderNamesWithOddCharactersStillLoadAndWork) {
+    const std::string odd = "a:b?";
+    std::error_code error;
+    std::filesystem::create_directories(ProfileDir(odd) / "sequences", error);
+    if (error) {
+        GTEST_SKIP() << "this file system cannot hold '" << odd << "'";
+    }
+    ASSERT_TRUE(Storage::CreateProfile("ab"));
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    const char* const twoClicks =
+        R"({"actions": [{"t": 1, "x": 1, "y": 2, "d": 0}, {"t": 1, "x": 3, "y": 4, "d": 5}], )";
+    std::ofstream(SequenceFile(odd, "x|y")) << twoClicks << R"("name": "x|y"})";
+    std::ofstream(SequenceFile("Default", "LoginLogout"))
+        << twoClicks << R"("name": "Login/Logout"})";
+    Open();
+    EXPECT_EQ(Entries(probe->ProfileChoice()), (Names{"Default", odd, "ab"}));
+    Select(probe->SequenceChoice(), "LoginLogout");
+    EXPECT_EQ(probe->SequenceName(), "LoginLogout");
+    EXPECT_EQ(TableRows(probe->Table()).size(), 2u);
+
+    Select(probe->ProfileChoice(), odd);
+    ExpectCurrent(odd, "x|y");
+    EXPECT_EQ(TableRows(probe->Table()).size(), 2u);
+    dialogs.Answer("Clicks");
+    Click(probe->SequenceRename());
+    ExpectCurrent(odd, "Clicks");
+    EXPECT_EQ(TableRows(probe->Table()).size(), 2u);
+    EXPECT_EQ(Storage::ListSequences(odd), (Names{"Clicks"}));
+    EXPECT_EQ(Storage::ListSequences("ab"), (Names{"Sequence 1"}));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ProfileManagementTest, EntriesNotValidUtf8ShowReplacementsAndActOnTheEntryShown) {
@@ -487,6 +558,7 @@ TEST_F(RecordingAcrossChangesTest, RecordingThatCannotBeSavedIsSavedAgainOrDropp
             ASSERT_EQ(dialogs.questions.size(), 1u);
             EXPECT_EQ(dialogs.questions[0], "The recording of 'Sequence 1' has not been saved. "
                                             "Try to save it again? No drops it.");
+            EXPECT_EQ(dialogs.questionCaptions, (Names{"Record"}));
             EXPECT_EQ(probe->Profile(), change.profile);
             EXPECT_EQ(probe->SequenceName(), change.sequence);
             ClickSequence recorded;

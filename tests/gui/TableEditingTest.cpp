@@ -12,7 +12,7 @@ namespace {
 using Message = ScriptedDialogs::Message;
 
 const Message kCannotSave{"The sequence could not be saved.", "Error"};
-const Message kBusy{"The sequence cannot be edited while recording or playing.", "Message"};
+const Message kBusy{"The sequence cannot be edited while recording or playing.", "Edit"};
 
 class TableEditingTest : public MainFrameTest {
 protected:
@@ -205,7 +205,7 @@ TEST_F(TableEditingTest, RefusedValuesLeaveTheCellAndTheFile) {
         dialogs.messages.clear();
         dialogs.Answer(c.text);
         DoubleClick(1, c.column);
-        EXPECT_EQ(dialogs.messages, (std::vector<Message>{{FieldRefusal(c.field), "Message"}}));
+        EXPECT_EQ(dialogs.messages, (std::vector<Message>{{FieldRefusal(c.field), "Edit"}}));
         EXPECT_EQ(SequenceBytes(), before);
     }
     dialogs.messages.clear();
@@ -463,7 +463,7 @@ TEST_F(TableEditingTest, APartlyReadSequenceIsShownButNotEdited) {
     EXPECT_EQ(
         dialogs.messages,
         (std::vector<Message>{
-            {problem + "\nIt cannot be edited, so that nothing of the file is lost.", "Message"}}));
+            {problem + "\nIt cannot be edited, so that nothing of the file is lost.", "Edit"}}));
     EXPECT_EQ(ReadFile(SequenceFile("Default", "Sequence 1")), file);
 }
 

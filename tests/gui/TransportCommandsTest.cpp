@@ -471,6 +471,7 @@ TEST_F(TransportTest, PlayAsksBeforeTakingTheRememberedProgramsWindowOfAnotherTi
         EXPECT_EQ(dialogs.questions.back(),
                   "No window titled 'notes.txt - Editor' was found. Play into the window of "
                   "'editor.exe' titled 'todo.txt - Editor'?");
+        EXPECT_EQ(dialogs.questionCaptions.back(), "Play");
         EXPECT_EQ(probe->Target(), yes ? kTarget + 1 : 0u);
         WaitForPlaybackEnd();
         EXPECT_EQ(os.Inputs().size(), yes ? 3u : 0u);

@@ -173,3 +173,128 @@ TEST_F(NameRules, LongerNamesAreRefusedByEveryCallWithoutRaising) {
 }
 
 } // namespace
+
+namespace {
+
+// What a person may type for a new profile or sequence, and the reason shown when refused.
+const struct {
+    std::string name;
+    std::string refusal;
+} newNames[] = {
+    {"Home", ""},
+    {"Login & Logout #2", ""},
+    {"  leading spaces", ""},
+    {".hidden", ""},
+    {"a..b", ""},
+    {"Caf\xC3\xA9 \xE6\x97\xA5", ""},
+    {"CONSOLE", ""},
+    {"COM10", ""},
+    {longest, ""},
+    {longestAccented, ""},
+    {"", "A name cannot be empty"},
+    {"Login/Logout", "'/' cannot be used in a name"},
+    {"back\\slash", "'\\' cannot be used in a name"},
+    {"a:b", "':' cannot be used in a name"},
+    {"star*", "'*' cannot be used in a name"},
+    {"why?", "'?' cannot be used in a name"},
+    {"say \"hi\"", "'\"' cannot be used in a name"},
+    {"<tag>", "'<' cannot be used in a name"},
+    {"more>", "'>' cannot be used in a name"},
+    {"a|b", "'|' cannot be used in a name"},
+    {"x?y/z", "'?' cannot be used in a name"},
+    {"tab\there", "The control character U+0009 cannot be used in a name"},
+    {std::string("nul\0byte", 8), "The control character U+0000 cannot be used in a name"},
+    {"/", "'/' cannot be used in a name"},
+    {".", "A name cannot end with a dot or a space"},
+    {"..", "A name cannot end with a dot or a space"},
+    {"Work.", "A name cannot end with a dot or a space"},
+    {"Work ", "A name cannot end with a dot or a space"},
+    {" ", "A name cannot end with a dot or a space"},
+    {tooLong, "A name can be at most 80 bytes long (letters outside A to Z take 2 to 4 bytes "
+              "each)"},
+    {tooLongAccented, "A name can be at most 80 bytes long (letters outside A to Z take 2 to 4 "
+                      "bytes each)"},
+    {"CON", "'CON' is the name of a device on Windows and cannot be used as a name"},
+    {"nul.txt", "'NUL' is the name of a device on Windows and cannot be used as a name"},
+    {"Com1", "'COM1' is the name of a device on Windows and cannot be used as a name"},
+    {"lpt9.a.b", "'LPT9' is the name of a device on Windows and cannot be used as a name"},
+};
+
+TEST(NameRefusalTable, EachRefusedNameHasItsReason) {
+    for (const auto& c : newNames) {
+        EXPECT_EQ(Storage::NameRefusal(c.name), c.refusal) << c.name;
+    }
+}
+
+// A new name is stored as typed or not at all: no character is dropped on the way to the disk.
+TEST_F(NameRules, NewNamesAreStoredAsTypedOrRefused) {
+    ASSERT_TRUE(Storage::SaveSequence("Work", {"Sequence 1", {}}));
+    for (const auto& c : newNames) {
+        SCOPED_TRACE(c.name);
+        const auto before = Tree(profilesDir);
+        const bool accepted = c.refusal.empty();
+        EXPECT_EQ(Storage::CreateProfile(c.name), accepted);
+        EXPECT_EQ(Storage::RenameSequence("Work", "Sequence 1", c.name), accepted);
+        if (accepted) {
+            EXPECT_TRUE(fs::is_directory(ProfileDir(c.name)));
+            EXPECT_TRUE(fs::is_regular_file(SequenceFile("Work", c.name)));
+            ASSERT_TRUE(Storage::RenameSequence("Work", c.name, "Sequence 1"));
+            ASSERT_TRUE(Storage::RenameProfile(c.name, "Renamed"));
+            ASSERT_TRUE(Storage::DeleteProfile("Renamed"));
+        } else {
+            EXPECT_FALSE(Storage::RenameProfile("Work", c.name));
+        }
+        EXPECT_EQ(Tree(profilesDir), before);
+    }
+}
+
+// Folders and files named by hand, or by a system that holds more characters than Windows,
+// are their own profiles and sequences: they load, save, rename and delete as themselves.
+TEST_F(NameRules, StoredNamesWithOddCharactersActOnTheirOwnEntries) {
+    const std::string odd = "a:b?";
+    std::error_code error;
+    fs::create_directories(ProfileDir(odd) / "sequences", error);
+    if (error) {
+        GTEST_SKIP() << "this file system cannot hold '" << odd << "'";
+    }
+    ASSERT_TRUE(Storage::CreateProfile("ab"));
+    WriteBytes(SettingsFile(odd), "{\"loop\": true}");
+    WriteBytes(SequenceFile(odd, "x|y"), "{\"actions\": [], \"name\": \"x|y\"}");
+    ASSERT_TRUE(Storage::SaveSequence(odd, {"x|y", {MouseAction{1, 2, 3, 4, 0, true}}}));
+
+    ProfileSettings settings;
+    ASSERT_TRUE(Storage::LoadProfileSettings(odd, settings));
+    EXPECT_TRUE(settings.loop);
+    EXPECT_EQ(Storage::ListSequences(odd), (std::vector<std::string>{"x|y"}));
+    ClickSequence sequence;
+    ASSERT_TRUE(Storage::LoadSequence(odd, "x|y", sequence));
+    EXPECT_EQ(sequence.name, "x|y");
+    EXPECT_EQ(sequence.actions.size(), 1u);
+    EXPECT_FALSE(fs::exists(SequenceFile("ab", "xy")));
+
+    ASSERT_TRUE(Storage::RenameSequence(odd, "x|y", "Clicks"));
+    EXPECT_EQ(Storage::ListSequences(odd), (std::vector<std::string>{"Clicks"}));
+    ASSERT_TRUE(Storage::RenameProfile(odd, "Odd"));
+    ASSERT_TRUE(Storage::DeleteProfile("Odd"));
+    EXPECT_EQ(Storage::ListProfiles(), (std::vector<std::string>{"Default", "Work", "ab"}));
+    EXPECT_EQ(Storage::ListSequences("ab"), (std::vector<std::string>{"Sequence 1"}));
+}
+
+// Older versions dropped the characters they could not store: "Login/Logout" went to
+// "LoginLogout.json", which still stores the name as typed. Both names still find that file.
+TEST_F(NameRules, NamesStoredShortenedByOlderVersionsStillLoad) {
+    WriteBytes(
+        SequenceFile("Work", "LoginLogout"),
+        "{\"actions\": [{\"t\": 1, \"x\": 1, \"y\": 2, \"d\": 0}], \"name\": \"Login/Logout\"}");
+    for (const char* name : {"LoginLogout", "Login/Logout"}) {
+        ClickSequence sequence;
+        ASSERT_TRUE(Storage::LoadSequence("Work", name, sequence)) << name;
+        EXPECT_EQ(sequence.name, "LoginLogout") << name;
+        EXPECT_EQ(sequence.actions.size(), 1u) << name;
+    }
+    ASSERT_TRUE(Storage::SaveSequence("Work", {"LoginLogout", {}}));
+    EXPECT_EQ(Storage::ListSequences("Work"),
+              (std::vector<std::string>{"Default", "LoginLogout", "Sequence 1"}));
+}
+
+} // namespace

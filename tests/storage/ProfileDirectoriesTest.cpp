@@ -77,7 +77,7 @@ TEST_F(StorageTest, ListingShowsLinksToFoldersButNotToFiles) {
 TEST_F(StorageTest, RenamingAProfileMovesEverythingInside) {
     ASSERT_TRUE(Storage::CreateProfile("Work"));
     ASSERT_TRUE(Storage::SaveSequence("Work", {"Second", {}}));
-    ASSERT_TRUE(Storage::RenameProfile("Work", "Pl/ay"));
+    ASSERT_TRUE(Storage::RenameProfile("Work", "Play"));
     EXPECT_EQ(Storage::ListProfiles(), Names{"Play"});
     EXPECT_EQ(Storage::ListSequences("Play"), (Names{"Second", "Sequence 1"}));
     EXPECT_EQ(ReadBytes(SettingsFile("Play")), defaultSettingsFile);

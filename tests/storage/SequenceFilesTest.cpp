@@ -262,14 +262,14 @@ TEST_F(StorageTest, ListingRemovesLeftoverTemporaryFilesOfSaves) {
 
 TEST_F(StorageTest, RenamingMovesTheActionsAndRewritesTheStoredName) {
     ASSERT_TRUE(Storage::SaveSequence("Default", {"Old", {A(1, 5, 6, 7)}}));
-    ASSERT_TRUE(Storage::RenameSequence("Default", "Old", "N/ew"));
+    ASSERT_TRUE(Storage::RenameSequence("Default", "Old", "New"));
     EXPECT_FALSE(fs::exists(SequenceFile("Default", "Old")));
     EXPECT_EQ(Storage::ListSequences("Default"), std::vector<std::string>{"New"});
 
     // A new "Old" must survive saving the renamed sequence after a reload.
     ASSERT_TRUE(Storage::SaveSequence("Default", {"Old", {}}));
     ClickSequence renamed;
-    ASSERT_TRUE(Storage::LoadSequence("Default", "N/ew", renamed));
+    ASSERT_TRUE(Storage::LoadSequence("Default", "New", renamed));
     EXPECT_EQ(renamed.name, "New");
     EXPECT_EQ(FieldsOf(renamed.actions), FieldsOf({A(1, 5, 6, 7)}));
     ASSERT_TRUE(Storage::SaveSequence("Default", renamed));
