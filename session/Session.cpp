@@ -115,11 +115,28 @@ Storage::LoadStatus Session::ApplySequence(const std::string& name) {
     return status;
 }
 
-bool Session::StartPick(platform::WindowHandle ignore, Recorder::PickCallback onPicked) {
+Session::PickStart Session::StartPick(platform::WindowHandle ignore,
+                                      Recorder::PickCallback onPicked) {
     if (IsRecording() || player.IsPlaying()) {
-        return false;
+        return PickStart::Busy;
     }
-    return recorder.StartPick(ignore, std::move(onPicked));
+    const bool started =
+        recorder.StartPick(ignore, [this, onPicked](platform::WindowHandle picked) {
+            if (picked != 0) {
+                target = picked;
+            }
+            if (onPicked) {
+                onPicked(picked);
+            }
+        });
+    return started ? PickStart::Started : PickStart::Refused;
+}
+
+// The held pointer would take a playback's clicks, and a pick never waits under anything else.
+void Session::EndPick() {
+    if (IsPicking()) {
+        recorder.Stop();
+    }
 }
 
 bool Session::IsRecording() const {
@@ -211,6 +228,7 @@ Session::PlayStart Session::Play() {
     if (os.RunsAtHigherIntegrity(target)) {
         return PlayStart::TargetElevated;
     }
+    EndPick();
     const bool started = player.Start(target, current.sequence, PlaybackOptionsOfSettings());
     return started ? PlayStart::Started : PlayStart::Refused;
 }
@@ -248,6 +266,7 @@ void Session::TogglePause() {
 
 void Session::Stop() {
     player.Stop();
+    EndPick();
 }
 
 Session::PlayStart Session::Restart() {
@@ -352,6 +371,9 @@ bool Session::SaveSequence() {
 }
 
 std::string Session::StatusText() const {
+    if (IsPicking()) {
+        return PickingText();
+    }
     if (recorder.mode == RecorderMode::Paused || (player.IsPlaying() && player.IsPaused())) {
         return "Paused";
     }
