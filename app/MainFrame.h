@@ -66,7 +66,8 @@ private:
     void TellPlayStart(Session::PlayStart start);
     void OnLoopToggle(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
-    void OnPicked(platform::WindowHandle window);
+    // A pick chose the target, or was cancelled.
+    void OnPickEnded();
     // The target label names the session's target.
     void ShowTarget();
     void OnPlaybackEnded(PlaybackEnd end);
@@ -118,7 +119,8 @@ private:
     void OnRepeatGap(wxSpinEvent& event);
     void OnJitter(wxSpinEvent& event);
     void UpdatePlaybackControls();
-    // Shows what runs now, and polls for it while anything does.
+    // Shows what runs now, and polls for it while anything does. While a pick waits, the cursor
+    // is a crosshair over the window too, where the system gives the pick no cursor of its own.
     void ShowStatus();
     // Each poll also lets the session bring back the hooks of a recording.
     void OnStatusPoll();
@@ -203,6 +205,7 @@ private:
     wxSpinCtrl* jitterSpin = nullptr;
     wxStaticText* statusLabel = nullptr;
     wxTimer statusTimer;
+    bool crosshairShown = false;
 
     // Owned by actionTable once associated.
     ActionTableModel* actionModel = nullptr;
