@@ -52,8 +52,9 @@ TEST(RecorderOverWin32, PicksTheTopLevelWindowUnderALeftClickAndTakesTheClick) {
     EXPECT_TRUE(target.Saw(WM_LBUTTONDOWN));
 }
 
-// Esc and a click on the ignored window (the program's own) each cancel, and reach no window.
-TEST(RecorderOverWin32, EscOrAClickOnTheIgnoredWindowCancelsThePick) {
+// Esc, a click on the ignored window (the program's own) and one on the desktop each cancel,
+// and reach no window.
+TEST(RecorderOverWin32, EscOrAClickOnTheIgnoredWindowOrTheDesktopCancelsThePick) {
     TestWindow target(L"Not picked", 300, 200, 200, 150);
     TestWindow ignored(L"Main window", 50, 50, 200, 150);
     const struct {
@@ -64,6 +65,13 @@ TEST(RecorderOverWin32, EscOrAClickOnTheIgnoredWindowCancelsThePick) {
         {"ignored window",
          [&] {
              ClickAt(ignored, {20, 20}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+         }},
+        {"desktop",
+         [] {
+             platform::Services& services = platform::System();
+             services.SetCursorPos({1200, 950});
+             services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN);
+             services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTUP);
          }},
     };
     for (const auto& c : cases) {
