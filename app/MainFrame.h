@@ -71,7 +71,8 @@ private:
     void TellPlayStart(Session::PlayStart start);
     void OnLoopToggle(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
-    void OnPicked(platform::WindowHandle window);
+    // A pick chose the target, or was cancelled.
+    void OnPickEnded();
     // The target label names the session's target.
     void ShowTarget();
     void OnPlaybackEnded(PlaybackEnd end);
@@ -129,7 +130,8 @@ private:
     void OnRepeatGap(wxSpinEvent& event);
     void OnJitter(wxSpinEvent& event);
     void UpdatePlaybackControls();
-    // Shows what runs now, and polls for it while anything does.
+    // Shows what runs now, and polls for it while anything does. While a pick waits, the cursor
+    // is a crosshair over the window too, where the system gives the pick no cursor of its own.
     void ShowStatus();
     // Record and Pause pressed while on, Loop while looping, the controls that cannot act now
     // disabled, and the row being played highlighted.
@@ -228,6 +230,7 @@ private:
     wxSpinCtrl* jitterSpin = nullptr;
     wxStaticText* statusLabel = nullptr;
     wxTimer statusTimer;
+    bool crosshairShown = false;
 
     // Owned by actionTable once associated.
     ActionTableModel* actionModel = nullptr;

@@ -2,6 +2,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/cursor.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -159,5 +160,9 @@ void MainFrame::ShowStatus() {
         statusTimer.Stop();
     } else if (!statusTimer.IsRunning()) {
         statusTimer.Start(kStatusPollMs);
+    }
+    if (crosshairShown != session.IsPicking()) {
+        crosshairShown = session.IsPicking();
+        wxSetCursor(crosshairShown ? wxCursor(wxCURSOR_CROSS) : wxNullCursor);
     }
 }

@@ -139,13 +139,26 @@ void MainFrame::OnLoopToggle(wxCommandEvent& event) {
 }
 
 void MainFrame::OnPick(wxCommandEvent&) {
-    session.StartPick(NativeWindowHandle(*this),
-                      [this](platform::WindowHandle window) { OnPicked(window); });
+    switch (session.StartPick(NativeWindowHandle(*this),
+                              [this](platform::WindowHandle) { OnPickEnded(); })) {
+    case Session::PickStart::Started:
+        break;
+    case Session::PickStart::Busy:
+        dialogs.ShowMessage("A playback is running: stop it before picking a window.",
+                            "Pick Window");
+        break;
+    case Session::PickStart::Refused:
+        dialogs.ShowMessage("Tapwright++ could not take the mouse to pick a window; another "
+                            "program may be holding it. Try again.",
+                            "Error");
+        break;
+    }
+    ShowStatus();
 }
 
-void MainFrame::OnPicked(platform::WindowHandle window) {
-    session.SetTarget(window);
+void MainFrame::OnPickEnded() {
     ShowTarget();
+    ShowStatus();
 }
 
 void MainFrame::ShowTarget() {

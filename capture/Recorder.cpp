@@ -93,11 +93,18 @@ Recorder::~Recorder() {
 bool Recorder::StartPick(platform::WindowHandle ignore, PickCallback callback) {
     RemoveHook();
     ignoreWindow = ignore;
-    mode = RecorderMode::Idle;
     target = 0;
     onPicked = std::move(callback);
     mode = RecorderMode::Picking;
-    return InstallHook();
+    // The hooks first: on Windows they do the holding.
+    keyboardHook = InstallHook() ? os.InstallKeyboardHook(&Recorder::KeyboardProc) : 0;
+    pointerHeld = keyboardHook != 0 && os.HoldPointer();
+    if (!pointerHeld) {
+        RemoveHook();
+        mode = RecorderMode::Idle;
+        return false;
+    }
+    return true;
 }
 
 bool Recorder::StartRecord(platform::WindowHandle window, KeyRecording keys) {
@@ -222,15 +229,20 @@ void Recorder::OnPickEvent(std::uintptr_t message, platform::Point screen) {
     const platform::WindowHandle under = os.WindowFromPoint(screen);
     const platform::WindowHandle topLevel =
         under == 0 ? 0 : os.GetAncestor(under, platform::GA_ROOT);
-    if (topLevel == 0 || topLevel == ignoreWindow) {
-        return;
-    }
+    // A click that names no other program's window ends the pick too: a pick left waiting
+    // would silently take whatever the user clicks next.
+    const bool cancelled =
+        topLevel == 0 || topLevel == ignoreWindow || os.IsDesktopWindow(topLevel);
+    EndPick(cancelled ? 0 : topLevel);
+}
+
+void Recorder::EndPick(platform::WindowHandle picked) {
     PickCallback callback = onPicked;
     RemoveHook();
     mode = RecorderMode::Idle;
     target = 0;
     if (callback) {
-        callback(topLevel);
+        callback(picked);
     }
 }
 
@@ -294,6 +306,13 @@ void Recorder::OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* i
     NoteHookEvent(info->seen);
     const bool press = message == platform::WM_KEYDOWN || message == platform::WM_SYSKEYDOWN;
     const bool release = message == platform::WM_KEYUP || message == platform::WM_SYSKEYUP;
+    if (mode == RecorderMode::Picking) {
+        if (press && info->vkCode == platform::VK_ESCAPE &&
+            !(info->flags & platform::LLKHF_INJECTED)) {
+            EndPick(0);
+        }
+        return;
+    }
     if (!recordKeys || (!press && !release) ||
         (mode != RecorderMode::Recording && mode != RecorderMode::Paused) ||
         (info->flags & platform::LLKHF_INJECTED)) {
@@ -379,6 +398,10 @@ bool Recorder::InstallHook() {
 }
 
 void Recorder::RemoveHook() {
+    if (pointerHeld) {
+        os.ReleasePointer();
+        pointerHeld = false;
+    }
     if (hook != 0) {
         os.RemoveMouseHook(hook);
         hook = 0;

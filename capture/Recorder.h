@@ -1,10 +1,11 @@
 #pragma once
 
 // Observes the mouse system-wide through a low-level hook: picks a target window with the next
-// left click, or records moves, clicks and wheel turns over the target's client area, and, when
-// asked, the keys typed while the target is the foreground window. Synthetic input is never
-// taken, so a playback cannot record itself. Every recorded press gets its release, also when
-// the button comes up outside the client area or while the recording is paused.
+// left click, which the held pointer keeps from every window, or records moves, clicks and wheel
+// turns over the target's client area, and, when asked, the keys typed while the target is the
+// foreground window. Synthetic input is never taken, so a playback cannot record itself. Every
+// recorded press gets its release, also when the button comes up outside the client area or while
+// the recording is paused.
 
 #include "capture/KeyFilter.h"
 #include "model/Models.h"
@@ -29,6 +30,7 @@ KeyRecording KeyRecordingOf(const ProfileSettings& settings);
 
 class Recorder {
 public:
+    // Gets the picked window, or 0 when the user cancelled the pick.
     using PickCallback = std::function<void(platform::WindowHandle)>;
 
     explicit Recorder(platform::Services& os);
@@ -36,6 +38,10 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
+    // Holds the pointer and waits for a left press: over a top-level window other than `ignore`
+    // it picks that window; over `ignore` or the desktop, or Esc, cancels. Either way the hold
+    // ends and the callback is called. False, and Idle, when the hooks or the hold are refused.
+    // Stop, StartRecord and StartPick end a pick without a call.
     bool StartPick(platform::WindowHandle ignore, PickCallback onPicked);
     // With keys enabled it installs the keyboard hook too; false when a hook is refused.
     bool StartRecord(platform::WindowHandle target, KeyRecording keys = {});
@@ -73,6 +79,7 @@ public:
 
 private:
     void OnPickEvent(std::uintptr_t message, platform::Point screen);
+    void EndPick(platform::WindowHandle picked);
     void OnRecordEvent(std::uintptr_t message, const platform::MouseHookInfo& info);
     bool ToClient(platform::Point& point, platform::Rect& client);
     bool TargetIsForeground();
@@ -81,10 +88,12 @@ private:
     bool InstallHook();
     // The mouse hook and, when watched, the keyboard hook; false when one is refused.
     bool InstallRecordingHooks();
+    // Removes the hooks and lets the pointer go: every way out of a pick or a recording.
     void RemoveHook();
     void NoteHookEvent(platform::Clock::time_point seen);
 
     KeyFilter keyFilter;
+    bool pointerHeld = false;
     bool recordKeys = false;
     // The keyboard hook also serves to see the keys that count as input for
     // RestoreDroppedHooks, which a recording of clicks alone would take for a dropped hook.

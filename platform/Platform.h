@@ -224,7 +224,7 @@ public:
 
     // Low-level mouse hook. The procedure runs on the GUI thread, which installed it, while that
     // thread runs its event loop; events arrive in order, each stamped when it was seen, and
-    // have already been passed on to the rest of the desktop.
+    // have already been passed on to the rest of the desktop, or taken by a held pointer.
     virtual HookHandle InstallMouseHook(HookProc proc) = 0;
     virtual bool RemoveMouseHook(HookHandle hook) = 0;
     virtual std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) = 0;
@@ -232,6 +232,15 @@ public:
     // KeyHookInfo), run like the mouse hook and in order with its events.
     virtual HookHandle InstallKeyboardHook(HookProc proc) = 0;
     virtual bool RemoveKeyboardHook(HookHandle hook) = 0;
+    // Picking a window with the next click. While the pointer is held, no button press or
+    // release, no wheel turn and no press of Esc reaches any window, the hooks still get them, and
+    // the cursor is a crosshair where the system lets a program set it over other programs'
+    // windows (X11; Windows keeps their own cursors). A button or Esc pressed while held stays
+    // taken up to its release, also when the hold ends first, so that no window gets half a
+    // click. On Windows the installed low-level hooks do the taking. False when the system
+    // refused, as when another program holds the pointer.
+    virtual bool HoldPointer() = 0;
+    virtual void ReleasePointer() = 0;
     // When the system last took mouse or keyboard input, synthetic input included
     // (GetLastInputInfo), on Clock: input that the installed hooks did not see shows that the
     // system dropped them. Nothing where the system does not tell (X11).
@@ -243,6 +252,9 @@ public:
     virtual bool IsIconic(WindowHandle window) = 0;
     virtual WindowHandle WindowFromPoint(Point screen) = 0;
     virtual WindowHandle GetAncestor(WindowHandle window, unsigned flags) = 0;
+    // Whether the window is the desktop behind every other: the root window on X11; on Windows
+    // the desktop window and the shell's windows that draw the desktop (Progman, WorkerW).
+    virtual bool IsDesktopWindow(WindowHandle window) = 0;
     virtual std::string GetWindowTitle(WindowHandle window) = 0;
     virtual std::string GetWindowClassName(WindowHandle window) = 0;
     virtual bool ScreenToClient(WindowHandle window, Point& point) = 0;

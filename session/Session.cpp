@@ -121,11 +121,28 @@ Storage::LoadStatus Session::ApplySequence(const std::string& name) {
     return status;
 }
 
-bool Session::StartPick(platform::WindowHandle ignore, Recorder::PickCallback onPicked) {
+Session::PickStart Session::StartPick(platform::WindowHandle ignore,
+                                      Recorder::PickCallback onPicked) {
     if (IsRecording() || player.IsPlaying()) {
-        return false;
+        return PickStart::Busy;
     }
-    return recorder.StartPick(ignore, std::move(onPicked));
+    const bool started =
+        recorder.StartPick(ignore, [this, onPicked](platform::WindowHandle picked) {
+            if (picked != 0) {
+                target = picked;
+            }
+            if (onPicked) {
+                onPicked(picked);
+            }
+        });
+    return started ? PickStart::Started : PickStart::Refused;
+}
+
+// The held pointer would take a playback's clicks, and a pick never waits under anything else.
+void Session::EndPick() {
+    if (IsPicking()) {
+        recorder.Stop();
+    }
 }
 
 bool Session::IsRecording() const {
@@ -236,6 +253,7 @@ Session::PlayStart Session::Play() {
     if (os.RunsAtHigherIntegrity(target)) {
         return PlayStart::TargetElevated;
     }
+    EndPick();
     if (!player.Start(target, current.sequence, PlaybackOptionsOfSettings())) {
         return PlayStart::Refused;
     }
@@ -276,6 +294,7 @@ void Session::TogglePause() {
 
 void Session::Stop() {
     player.Stop();
+    EndPick();
 }
 
 Session::PlayStart Session::Restart() {
@@ -386,6 +405,9 @@ bool Session::IsPaused() const {
 }
 
 std::string Session::StatusText() const {
+    if (IsPicking()) {
+        return PickingText();
+    }
     if (IsPaused()) {
         return "Paused";
     }

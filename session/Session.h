@@ -75,8 +75,16 @@ public:
                           std::int32_t jitterPercent);
 
     void SetTarget(platform::WindowHandle window) { target = window; }
-    // Waits for the next left click to name a target; refused while recording or playing.
-    bool StartPick(platform::WindowHandle ignore, Recorder::PickCallback onPicked);
+    enum class PickStart {
+        Started,
+        Busy,    // recording or playing
+        Refused, // the system refused the hooks, or another program holds the pointer
+    };
+    // Waits for the next left click to name a target (Recorder::StartPick): the picked window
+    // becomes the target, and then `onPicked` gets it, or 0 when the user cancelled and the
+    // target stays. Stop, a recording and a playback end the pick without a call.
+    PickStart StartPick(platform::WindowHandle ignore, Recorder::PickCallback onPicked);
+    bool IsPicking() const { return recorder.mode == RecorderMode::Picking; }
 
     bool IsRecording() const;
     enum class RecordStart {
@@ -164,9 +172,9 @@ public:
 
     // What runs now: "Recording: N actions" (for a few seconds after WatchHooks brought the
     // hooks back, that they are back instead), "Playing pass P of R, action A of T" ("pass P"
-    // alone while looping), "Paused" for a paused recording or playback; else how many actions
-    // the last recording replaced, until a recording, a playback or an edit starts or another
-    // sequence opens; else nothing.
+    // alone while looping), "Paused" for a paused recording or playback, the request to click
+    // the window while picking; else how many actions the last recording replaced, until a
+    // recording, a playback or an edit starts or another sequence opens; else nothing.
     std::string StatusText() const;
 
     // Edits of the current sequence's actions are refused while recording or playing, and for a
@@ -194,6 +202,7 @@ private:
     void KeepReplaced();
     void ApplySettings(const std::string& name);
     void DropDeadTarget();
+    void EndPick();
     // Saves the sequence as it is now; a file that did not read is kept aside first.
     bool SaveSequence();
     bool SaveSettings();

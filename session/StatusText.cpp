@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+std::string PickingText() {
+    return u8"Click the window to record into\u2026 (Esc cancels)";
+}
+
 std::string RecordingText(std::size_t actions) {
     return "Recording: " + std::to_string(actions) + " actions";
 }

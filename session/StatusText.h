@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+// A pick waits for the click on the window to record into.
+std::string PickingText();
 std::string RecordingText(std::size_t actions);
 // The input hooks of a recording were dropped by the system and installed again.
 std::string HooksRestoredText();

@@ -1,5 +1,6 @@
 #include "platform/win32/GuiQueue.h"
 #include "platform/win32/HookThread.h"
+#include "platform/win32/PointerHold.h"
 #include "platform/win32/Win32Services.h"
 
 #include <algorithm>
@@ -31,6 +32,22 @@ bool IsInstalled(HookHandle handle) {
                        [&](const Installed& hook) { return hook.handle == handle; });
 }
 
+HHOOK& SystemHook(int type) {
+    return type == WH_KEYBOARD_LL ? keyboardHook : mouseHook;
+}
+
+// Removes the system hook of a type that no hook of the seam has any more, unless a press that
+// a pick's hold took still awaits its release: only the hook can take that too.
+void RemoveUnneeded(int type) {
+    HHOOK& systemHook = SystemHook(type);
+    const bool needed = std::any_of(installed.begin(), installed.end(),
+                                    [&](const Installed& h) { return h.type == type; });
+    if (systemHook && !needed && !HoldAwaitsRelease()) {
+        SharedHookThread().Remove(systemHook);
+        systemHook = nullptr;
+    }
+}
+
 // On the GUI thread; the newest hook is called first, and a procedure may remove hooks.
 template <typename Info> void Dispatch(int type, std::uint32_t message, const Info& info) {
     const std::vector<Installed> current(installed.rbegin(), installed.rend());
@@ -39,6 +56,9 @@ template <typename Info> void Dispatch(int type, std::uint32_t message, const In
             hook.proc(HC_ACTION, message, reinterpret_cast<std::intptr_t>(&info));
         }
     }
+    // A hook left only for a taken press goes once the release has come.
+    RemoveUnneeded(WH_MOUSE_LL);
+    RemoveUnneeded(WH_KEYBOARD_LL);
 }
 
 MouseHookInfo FromSystem(const MSLLHOOKSTRUCT& event) {
@@ -62,21 +82,23 @@ KeyHookInfo FromSystem(const KBDLLHOOKSTRUCT& event) {
 }
 
 // The system hook of one type, on the hook thread: stamps the event, queues it for the GUI
-// thread and passes it on at once.
+// thread and passes it on at once, unless a pick holds the pointer and takes it.
 template <int Type, typename SystemEvent>
 LRESULT CALLBACK LowLevelProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const Clock::time_point seen = Clock::now();
-        auto info = FromSystem(*reinterpret_cast<const SystemEvent*>(lParam));
+        const auto& event = *reinterpret_cast<const SystemEvent*>(lParam);
+        auto info = FromSystem(event);
         info.seen = seen;
         const auto message = static_cast<std::uint32_t>(wParam);
+        // Decided before the GUI thread can look whether a taken press still awaits its release.
+        const bool taken = HoldTakes(wParam, event);
         GuiThreadQueue().Post([message, info] { Dispatch(Type, message, info); });
+        if (taken) {
+            return 1;
+        }
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-HHOOK& SystemHook(int type) {
-    return type == WH_KEYBOARD_LL ? keyboardHook : mouseHook;
 }
 
 HookHandle Install(int type, HOOKPROC systemProc, HookProc proc) {
@@ -104,13 +126,7 @@ bool Remove(int type, HookHandle hook) {
         return false;
     }
     installed.erase(it);
-    const bool last = std::none_of(installed.begin(), installed.end(),
-                                   [&](const Installed& h) { return h.type == type; });
-    if (last) {
-        HHOOK& systemHook = SystemHook(type);
-        SharedHookThread().Remove(systemHook);
-        systemHook = nullptr;
-    }
+    RemoveUnneeded(type);
     return true;
 }
 

@@ -13,6 +13,8 @@ public:
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
     HookHandle InstallKeyboardHook(HookProc proc) override;
     bool RemoveKeyboardHook(HookHandle hook) override;
+    bool HoldPointer() override;
+    void ReleasePointer() override;
     std::optional<Clock::time_point> LastInputTime() override;
 
     bool IsWindow(WindowHandle window) override;
@@ -20,6 +22,7 @@ public:
     bool IsIconic(WindowHandle window) override;
     WindowHandle WindowFromPoint(Point screen) override;
     WindowHandle GetAncestor(WindowHandle window, unsigned flags) override;
+    bool IsDesktopWindow(WindowHandle window) override;
     std::string GetWindowTitle(WindowHandle window) override;
     std::string GetWindowClassName(WindowHandle window) override;
     bool ScreenToClient(WindowHandle window, Point& point) override;

@@ -24,6 +24,21 @@ WindowHandle Win32Services::GetAncestor(WindowHandle window, unsigned flags) {
     return ToHandle(::GetAncestor(ToHwnd(window), flags));
 }
 
+bool Win32Services::IsDesktopWindow(WindowHandle window) {
+    const HWND hwnd = ToHwnd(window);
+    if (hwnd == nullptr) {
+        return false;
+    }
+    if (hwnd == ::GetDesktopWindow() || hwnd == ::GetShellWindow()) {
+        return true;
+    }
+    // The shell may draw the icons into a WorkerW behind its Progman window instead.
+    wchar_t name[16] = {};
+    ::GetClassNameW(hwnd, name, 16);
+    return std::wstring(name) == L"WorkerW" &&
+           ::FindWindowExW(hwnd, nullptr, L"SHELLDLL_DefView", nullptr) != nullptr;
+}
+
 std::string Win32Services::GetWindowTitle(WindowHandle window) {
     const int length = ::GetWindowTextLengthW(ToHwnd(window));
     if (length <= 0) {

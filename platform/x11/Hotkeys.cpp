@@ -144,6 +144,8 @@ void X11Services::OnEventsReadable() {
             if (event.xkey.keycode == grabKey.load()) {
                 grabKey.store(0);
             }
+        } else if (event.type == ButtonRelease) {
+            OnGrabbedButtonRelease(event.xbutton);
         } else if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
         }

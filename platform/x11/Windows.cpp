@@ -178,6 +178,11 @@ WindowHandle X11Services::GetAncestor(WindowHandle window, unsigned flags) {
     return inside != None ? inside : path.back();
 }
 
+bool X11Services::IsDesktopWindow(WindowHandle window) {
+    auto [lock, display] = Shared();
+    return display && window != None && window == DefaultRootWindow(display);
+}
+
 std::vector<Window> X11Services::TopLevelClients() {
     auto [lock, display] = Shared();
     std::vector<Window> clients;

@@ -5,9 +5,9 @@
 //
 // Three connections: a shared one for queries and synthetic input, usable from any thread under
 // a lock (the playback thread calls it); one of the GUI thread for the hotkey grabs, their key
-// events and the RECORD control; and the RECORD data connection while a mouse hook is installed.
-// Both GUI-thread connections are watched from the default GLib main context, so hook procedures
-// and hotkeys run on the thread that runs that context.
+// events, the pointer grab of a pick and the RECORD control; and the RECORD data connection while a
+// mouse hook is installed. Both GUI-thread connections are watched from the default GLib main
+// context, so hook procedures and hotkeys run on the thread that runs that context.
 
 #include "platform/Platform.h"
 #include "platform/x11/Connection.h"
@@ -37,6 +37,8 @@ public:
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
     HookHandle InstallKeyboardHook(HookProc proc) override;
     bool RemoveKeyboardHook(HookHandle hook) override;
+    bool HoldPointer() override;
+    void ReleasePointer() override;
     std::optional<Clock::time_point> LastInputTime() override;
 
     bool IsWindow(WindowHandle window) override;
@@ -44,6 +46,7 @@ public:
     bool IsIconic(WindowHandle window) override;
     WindowHandle WindowFromPoint(Point screen) override;
     WindowHandle GetAncestor(WindowHandle window, unsigned flags) override;
+    bool IsDesktopWindow(WindowHandle window) override;
     std::string GetWindowTitle(WindowHandle window) override;
     std::string GetWindowClassName(WindowHandle window) override;
     bool ScreenToClient(WindowHandle window, Point& point) override;
@@ -134,6 +137,8 @@ private:
     void DispatchHookEvents();
 
     bool GrabVariants(Display* display, const Hotkey& hotkey, bool grab);
+    bool GrabEscape(Display* display, bool grab);
+    void OnGrabbedButtonRelease(const XButtonEvent& event);
     void OnEventsReadable();
     void OnKeyPress(const XKeyEvent& event);
     // Whether a key event sent now would go to our grab instead of the focused window: a
@@ -158,6 +163,11 @@ private:
     bool dispatching = false;
 
     std::vector<Hotkey> hotkeys;
+    // The pointer grab of a pick, on the GUI thread's connection, and the grab of Esc with it.
+    bool pointerHeld = false;
+    bool escapeGrabbed = false;
+    // The hold has ended while a button was down: the grab lasts to that button's release.
+    bool releaseAtButtonUp = false;
     std::vector<KeyCode> heldKeys;
     // The key whose press activated a hotkey's passive grab, until its release reaches the GUI
     // thread; 0 when none. Set there, read by the threads that send keys.

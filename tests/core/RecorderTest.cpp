@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -353,31 +356,111 @@ TEST_F(RecorderTest, RefusedHookLeavesTheModeSetAndRecordsNothing) {
     EXPECT_FALSE(recorder.StartRecord(kTarget));
     EXPECT_EQ(recorder.mode, RecorderMode::Recording);
     EXPECT_FALSE(os.SendMouseEvent(WM_LBUTTONDOWN, kTargetOrigin));
-    EXPECT_FALSE(recorder.StartPick(kMain, {}));
-    EXPECT_EQ(recorder.mode, RecorderMode::Picking);
 }
 
-TEST_F(RecorderTest, PicksTheTopLevelWindowOfTheNextLeftPressOutsideTheIgnoredWindow) {
-    std::vector<WindowHandle> picked;
-    ASSERT_TRUE(recorder.StartPick(kMain, [&](WindowHandle w) { picked.push_back(w); }));
-    const Point onChild{60, 660};
-    const Point onMain{1010, 10};
-    const Point onDesktop{1900, 1000};
+// A pick that cannot hold the pointer, or see the clicks and keys, would wait without ever
+// ending: it does not start, and lets go of whatever it had taken.
+TEST_F(RecorderTest, APickTheSystemRefusesLeavesNothingWaiting) {
+    for (const bool refuseHook : {true, false}) {
+        SCOPED_TRACE(refuseHook ? "hooks refused" : "hold refused");
+        os.RefuseHook(refuseHook);
+        os.RefuseHold(!refuseHook);
+        EXPECT_FALSE(recorder.StartPick(kMain, {}));
+        EXPECT_EQ(recorder.mode, RecorderMode::Idle);
+        EXPECT_FALSE(os.PointerHeld());
+        EXPECT_FALSE(os.HookInstalled());
+        EXPECT_FALSE(os.KeyboardHookInstalled());
+    }
+}
 
-    ASSERT_TRUE(os.SendMouseEvent(WM_RBUTTONDOWN, onChild));
-    ASSERT_TRUE(os.SendMouseEvent(WM_MBUTTONDOWN, onChild));
-    ASSERT_TRUE(os.SendMouseEvent(WM_MOUSEMOVE, onChild));
-    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, onMain));
-    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, onDesktop));
-    EXPECT_TRUE(picked.empty());
-    EXPECT_EQ(recorder.mode, RecorderMode::Picking);
+// Only a left press or Esc ends a pick, and whatever ends it leaves no pick armed: a click that
+// names no other program's window cancels, so that the next click anywhere is never taken.
+TEST_F(RecorderTest, TheFirstLeftPressOrEscEndsThePick) {
+    constexpr WindowHandle kDesktop = 40;
+    fake::Window desktop = fake::TopLevelWindow({1500, 0}, 400, 300);
+    desktop.desktop = true;
+    os.SetWindow(kDesktop, desktop);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        WindowHandle picked;
+    } cases[] = {
+        {"press on a child of another program's window",
+         [&] {
+             os.SendMouseEvent(WM_LBUTTONDOWN, {60, 660});
+         },
+         kOther},
+        {"press on the ignored window",
+         [&] {
+             os.SendMouseEvent(WM_LBUTTONDOWN, {1010, 10});
+         },
+         0},
+        {"press on the desktop",
+         [&] {
+             os.SendMouseEvent(WM_LBUTTONDOWN, {1510, 10});
+         },
+         0},
+        {"press where no window is",
+         [&] {
+             os.SendMouseEvent(WM_LBUTTONDOWN, {1900, 1000});
+         },
+         0},
+        {"Esc", [&] { os.SendKeyEvent(VK_ESCAPE, true); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<WindowHandle> ended;
+        ASSERT_TRUE(recorder.StartPick(kMain, [&](WindowHandle w) { ended.push_back(w); }));
+        EXPECT_TRUE(os.PointerHeld());
+        for (std::uint32_t message : {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MOUSEMOVE}) {
+            ASSERT_TRUE(os.SendMouseEvent(message, {60, 660}));
+        }
+        // Synthetic input, as a playback's, and other keys neither.
+        ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, {60, 660}, LLMHF_INJECTED));
+        ASSERT_TRUE(os.SendKeyEvent(VK_ESCAPE, true, false, LLKHF_INJECTED));
+        ASSERT_TRUE(os.SendKeyEvent('A', true));
+        EXPECT_TRUE(ended.empty());
+        EXPECT_EQ(recorder.mode, RecorderMode::Picking);
 
-    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, onChild));
-    EXPECT_EQ(picked, std::vector<WindowHandle>{kOther});
+        c.end();
+        EXPECT_EQ(ended, std::vector<WindowHandle>{c.picked});
+        EXPECT_EQ(recorder.mode, RecorderMode::Idle);
+        EXPECT_FALSE(os.PointerHeld());
+        EXPECT_FALSE(os.HookInstalled());
+        EXPECT_FALSE(os.KeyboardHookInstalled());
+        EXPECT_TRUE(recorder.onPicked);
+    }
+}
+
+// Stop, a recording, a new pick and the recorder's end end a pick too, without a word to the
+// callback, and never leave the pointer held.
+TEST_F(RecorderTest, EveryOtherWayOutOfAPickLetsThePointerGo) {
+    int calls = 0;
+    const auto count = [&](WindowHandle) { ++calls; };
+    ASSERT_TRUE(recorder.StartPick(kMain, count));
+    recorder.Stop();
+    EXPECT_FALSE(os.PointerHeld());
     EXPECT_EQ(recorder.mode, RecorderMode::Idle);
-    EXPECT_FALSE(os.HookInstalled());
-    EXPECT_TRUE(recorder.onPicked);
-    EXPECT_EQ(os.Calls({"CallNextHook"}).size(), 6u);
+
+    ASSERT_TRUE(recorder.StartPick(kMain, count));
+    ASSERT_TRUE(recorder.StartRecord(kTarget));
+    EXPECT_FALSE(os.PointerHeld());
+    SendAt(WM_LBUTTONDOWN, 5, 5);
+    EXPECT_EQ(recorder.ActionCount(), 1u);
+    recorder.Stop();
+
+    ASSERT_TRUE(recorder.StartPick(kMain, count));
+    ASSERT_TRUE(recorder.StartPick(kMain, count));
+    EXPECT_EQ(
+        os.Calls({"HoldPointer", "ReleasePointer"}),
+        (std::vector<std::string>{"HoldPointer", "ReleasePointer", "HoldPointer", "ReleasePointer",
+                                  "HoldPointer", "ReleasePointer", "HoldPointer"}));
+    {
+        Recorder second(os);
+        ASSERT_TRUE(second.StartPick(kMain, count));
+    }
+    EXPECT_FALSE(os.PointerHeld());
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(RecorderHookProcedure, ReachesNoRecorderAfterItsDestruction) {

@@ -343,14 +343,26 @@ class Scenario:
 
     def pick(self):
         self.report.stage("2. pick the fixture")
+        clicks_before = self.fixture_clicks()
         self.click(self.control("button", "[ PICK WINDOW ]"))
-        time.sleep(0.3)
+        waiting = "Click the window to record into"
+        wait_until("the status asking for the click", lambda: [
+            c for c in self.driver.controls() if c.kind == "label" and c.name.startswith(waiting)],
+            10)
         ox, oy = self.target.origin()
         self.x.click(ox + 200, oy + 150)
         expected = "Target: " + self.driver.target_name
         wait_until(f"the label {expected!r}", lambda: self.label_starting("Target: ") == expected,
                    10)
         self.report.note(f"label reads {expected!r}")
+        # The click that picked is the program's own: the fixture never gets it.
+        time.sleep(0.5)
+        check(self.fixture_clicks() == clicks_before,
+              f"the fixture got the pick's click: {self.fixture_clicks()[len(clicks_before):]}")
+        self.report.note("the fixture did not get the pick's click")
+
+    def fixture_clicks(self):
+        return [e for e in self.target.logged() if e.kind in ("down", "up")]
 
     def second_start(self):
         self.report.stage("2b. a second start brings the running window to the front and ends")

@@ -1,7 +1,8 @@
 """Playback timing as a person meets it: the fixture picked in the program's window, then F9
 under a window manager, COUNT presses GAP_MS apart into the fixture, the first at once. Played
-twice: right after the pick, with the fixture in front since the click that picked it, and from
-the program's window, so that the playback brings the fixture to the front itself.
+twice: right after the pick, with the fixture brought to the front (the click that picked it is
+the program's own and activates nothing), and from the program's window, so that the playback
+brings the fixture to the front itself.
 
 The times checked are when the fixture got each press (on X11 its CLOCK_MONOTONIC receive times,
 in microseconds; under Wine the messages' time stamps, in milliseconds): a window manager that
@@ -12,6 +13,7 @@ busy machine; the speed targets belong to bench/."""
 import json
 import time
 
+from fixture import TITLE
 from scenario import TARGET_AT, Scenario, check
 from xsession import wait_until
 
@@ -85,6 +87,8 @@ class TimingRun:
         self.story.start_program()
         self.story.pick()
         self.report.stage("3. F9 right after the pick, the fixture in front")
+        self.x.activate(wait_until("the fixture's X window",
+                                   lambda: self.x.find_windows(f"^{TITLE}$"), 10)[0])
         after_pick = self.play()
         self.report.stage("4. F9 from the program's window: the playback activates the fixture")
         self.x.activate(wait_until("the main X window", self.driver.main_window_id, 10))

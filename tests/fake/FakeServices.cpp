@@ -276,6 +276,16 @@ bool FakeServices::Deliver(std::uint32_t message, platform::Point screen,
     return true;
 }
 
+bool FakeServices::PointerHeld() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return pointerHeld;
+}
+
+void FakeServices::RefuseHold(bool refuse) {
+    std::lock_guard<std::mutex> lock(mutex);
+    refuseHold = refuse;
+}
+
 bool FakeServices::KeyboardHookInstalled() const {
     std::lock_guard<std::mutex> lock(mutex);
     return keyHookProc != nullptr;
@@ -461,6 +471,19 @@ bool FakeServices::RemoveKeyboardHook(platform::HookHandle hook) {
     return true;
 }
 
+bool FakeServices::HoldPointer() {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("HoldPointer");
+    pointerHeld = !refuseHold;
+    return pointerHeld;
+}
+
+void FakeServices::ReleasePointer() {
+    std::lock_guard<std::mutex> lock(mutex);
+    Record("ReleasePointer");
+    pointerHeld = false;
+}
+
 bool FakeServices::IsWindow(platform::WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex);
     return Query("IsWindow", window) != nullptr;
@@ -495,6 +518,12 @@ platform::WindowHandle FakeServices::GetAncestor(platform::WindowHandle window, 
         return 0;
     }
     return w->root != 0 ? w->root : window;
+}
+
+bool FakeServices::IsDesktopWindow(platform::WindowHandle window) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const Window* w = Query("IsDesktopWindow", window);
+    return w != nullptr && w->desktop;
 }
 
 platform::WindowHandle FakeServices::FindWindowOfOtherProcess(const std::string& title) {

@@ -34,6 +34,7 @@ struct Window {
     bool iconic = false;
     platform::WindowHandle root = 0; // top-level ancestor (GA_ROOT); 0 for a top-level window
     bool ownProcess = false;         // a window of the program under test itself
+    bool desktop = false;            // the desktop behind every other window
     bool elevated = false; // its process runs at a higher integrity level than the program's
 };
 
@@ -112,6 +113,9 @@ public:
     bool KeyboardHookInstalled() const;
     bool SendKeyEvent(std::uint32_t vk, bool down, bool system = false, std::uint32_t flags = 0);
     bool DeliverKeyEvent(std::uint32_t vk, bool down, Ms seen);
+    // The pointer held for a pick (HoldPointer), and a hold that the system refuses.
+    bool PointerHeld() const;
+    void RefuseHold(bool refuse);
     // While told, LastInputTime gives the latest event sent or delivered through the hooks, from
     // the start of time on, whether a hook got it or not; untold, nothing, as on X11. DropHooks
     // removes the installed hooks without a word, as Windows does with a hook that once did not
@@ -145,12 +149,16 @@ public:
     std::intptr_t CallNextHook(int code, std::uintptr_t wParam, std::intptr_t lParam) override;
     platform::HookHandle InstallKeyboardHook(platform::HookProc proc) override;
     bool RemoveKeyboardHook(platform::HookHandle hook) override;
+    // Journaled as "HoldPointer" and "ReleasePointer".
+    bool HoldPointer() override;
+    void ReleasePointer() override;
     std::optional<platform::Clock::time_point> LastInputTime() override;
     bool IsWindow(platform::WindowHandle window) override;
     bool IsWindowVisible(platform::WindowHandle window) override;
     bool IsIconic(platform::WindowHandle window) override;
     platform::WindowHandle WindowFromPoint(platform::Point screen) override;
     platform::WindowHandle GetAncestor(platform::WindowHandle window, unsigned flags) override;
+    bool IsDesktopWindow(platform::WindowHandle window) override;
     std::string GetWindowTitle(platform::WindowHandle window) override;
     std::string GetWindowClassName(platform::WindowHandle window) override;
     bool ScreenToClient(platform::WindowHandle window, platform::Point& point) override;
@@ -243,6 +251,8 @@ private:
     platform::HookProc keyHookProc = nullptr;
     platform::HookHandle keyHookHandle = 0;
     bool tellLastInput = false;
+    bool pointerHeld = false;
+    bool refuseHold = false;
     platform::Clock::time_point lastInput = start;
 
     std::vector<HotkeyRegistration> hotkeys;

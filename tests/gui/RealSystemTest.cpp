@@ -13,7 +13,11 @@
 #include <X11/keysym.h>
 #include <wx/evtloop.h>
 
+// Xlib's Status macro would rename the probe's accessor of the status line.
+#undef Status
+
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -181,6 +185,53 @@ TEST_F(ShownTableTest, ADoubleClickOnAKeyRowsXAsksForNothing) {
     ASSERT_EQ(dialogs.prompts.size(), 1u);
     EXPECT_EQ(dialogs.prompts[0].initialText, "30");
     EXPECT_EQ(ReadFile(SequenceFile("Default", "Sequence 1.json")), before);
+}
+
+// Whether another client could take the pointer now, as it can once no grab holds it.
+bool PointerFree() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    const int status = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask,
+                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XCloseDisplay(display); // ends a grab it got
+    return status == GrabSuccess;
+}
+
+// A pick on the real server holds the pointer and says so; Esc pressed on the server, or a
+// click on the window itself, ends it with the target as it was and lets the pointer go.
+TEST_F(MainFrameTest, APickOnTheServerEndsWithEscOrAClickOnTheWindow) {
+    Open(&platform::System());
+    frame->Show();
+    ASSERT_TRUE(RunEventsUntil([&] { return frame->IsShownOnScreen(); }));
+    wxWindow* pick = wxWindow::FindWindowByLabel("[ PICK WINDOW ]", frame);
+    ASSERT_NE(pick, nullptr);
+    wxStaticText& status = probe->Status();
+    const wxString waiting =
+        wxString::FromUTF8(u8"Click the window to record into\u2026 (Esc cancels)");
+    const struct {
+        const char* name;
+        std::function<void()> cancel;
+    } cases[] = {
+        {"Esc", [] { PressOnServer(XK_Escape); }},
+        {"own window",
+         [&] { ClickOnServer(probe->TargetLabel().GetScreenRect().GetPosition(), 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunEventsUntil([&] { return PointerFree(); }));
+        Click(*pick);
+        EXPECT_EQ(status.GetLabel(), waiting);
+        EXPECT_FALSE(PointerFree());
+        c.cancel();
+        ASSERT_TRUE(RunEventsUntil([&] { return status.GetLabel().empty(); }));
+        EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+        EXPECT_EQ(probe->Target(), 0u);
+        EXPECT_EQ(probe->TargetLabel().GetLabel(), "Target: (none)");
+        EXPECT_TRUE(RunEventsUntil([&] { return PointerFree(); }));
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(MainFrameTest, TableTakesADoubleClickOnACellAndDeleteFromTheServer) {

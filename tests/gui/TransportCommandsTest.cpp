@@ -1,5 +1,6 @@
 #include "tests/gui/GuiTestSupport.h"
 
+#include "app/NativeWindow.h"
 #include "app/TargetName.h"
 #include "storage/Storage.h"
 
@@ -73,6 +74,49 @@ TEST_F(TransportTest, PickWithoutProcessNameFallsBackToTheTitle) {
     Open();
     PickTarget("", "Report.exe - Viewer");
     EXPECT_EQ(probe->TargetLabel().GetLabel(), "Target: Report.exe - Viewer");
+}
+
+// While a pick waits the status says so; Esc, or a click on the program's own window, ends it
+// and keeps the target, and a pick the system refuses is told.
+TEST_F(TransportTest, APickSaysItWaitsAndEndsOnEscOrAClickOnTheOwnWindow) {
+    Open();
+    PickTarget();
+    os.SetWindow(NativeWindowHandle(*frame), fake::TopLevelWindow({1200, 0}, 300, 300));
+    wxWindow* pick = wxWindow::FindWindowByLabel("[ PICK WINDOW ]", frame);
+    ASSERT_NE(pick, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> cancel;
+    } cases[] = {
+        {"Esc", [&] { os.SendKeyEvent(platform::VK_ESCAPE, true); }},
+        {"own window",
+         [&] {
+             os.SendMouseEvent(WM_LBUTTONDOWN, {1210, 10});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(*pick);
+        EXPECT_EQ(probe->Status().GetLabel(),
+                  wxString::FromUTF8(u8"Click the window to record into\u2026 (Esc cancels)"));
+        EXPECT_TRUE(os.PointerHeld());
+        c.cancel();
+        EXPECT_EQ(probe->Status().GetLabel(), "");
+        EXPECT_FALSE(os.PointerHeld());
+        EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
+        EXPECT_EQ(probe->Target(), kTarget);
+        EXPECT_EQ(probe->TargetLabel().GetLabel(), "Target: notepad");
+    }
+
+    os.RefuseHold(true);
+    Click(*pick);
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<ScriptedDialogs::Message>{
+                  {"Tapwright++ could not take the mouse to pick a window; another program may be "
+                   "holding it. Try again.",
+                   "Error"}}));
+    EXPECT_EQ(probe->Status().GetLabel(), "");
+    EXPECT_EQ(probe->GetRecorder().mode, RecorderMode::Idle);
 }
 
 TEST(TargetDisplayName, ShortensProcessNames) {

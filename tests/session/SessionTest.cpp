@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(SessionTest, RecordingAndPlayingExcludeEachOther) {
     ASSERT_EQ(session.Play(), Session::PlayStart::Started);
     EXPECT_EQ(session.StartRecording(), Session::RecordStart::Busy);
     EXPECT_FALSE(session.IsRecording());
-    EXPECT_FALSE(session.StartPick(0, [](platform::WindowHandle) {}));
+    EXPECT_EQ(session.StartPick(0, [](platform::WindowHandle) {}), Session::PickStart::Busy);
     session.Stop();
     os.FreezeClock(false);
 
@@ -215,6 +216,66 @@ TEST_F(SessionTest, RecordingAndPlayingExcludeEachOther) {
     EXPECT_EQ(session.Restart(), Session::PlayStart::Refused);
     EXPECT_FALSE(session.IsPlaying());
     EXPECT_EQ(session.EndRecording(), Session::RecordEnd::Empty);
+}
+
+// A pick says what it waits for; the picked window becomes the target, a cancelled pick keeps
+// the one there was, and nothing is left waiting either way.
+TEST_F(SessionTest, APickNamesTheTargetOrKeepsItWhenCancelled) {
+    constexpr platform::WindowHandle kOther = 30;
+    os.SetWindow(kOther, fake::TopLevelWindow({600, 600}, 200, 100));
+    std::vector<platform::WindowHandle> ended;
+    const auto pick = [&] {
+        return session.StartPick(0, [&](platform::WindowHandle w) { ended.push_back(w); });
+    };
+
+    ASSERT_EQ(pick(), Session::PickStart::Started);
+    EXPECT_TRUE(session.IsPicking());
+    EXPECT_EQ(session.StatusText(), u8"Click the window to record into\u2026 (Esc cancels)");
+    ASSERT_TRUE(os.SendKeyEvent(platform::VK_ESCAPE, true));
+    EXPECT_EQ(session.Target(), kTarget);
+    EXPECT_FALSE(session.IsPicking());
+    EXPECT_EQ(session.StatusText(), "");
+
+    ASSERT_EQ(pick(), Session::PickStart::Started);
+    ASSERT_TRUE(os.SendMouseEvent(WM_LBUTTONDOWN, {610, 610}));
+    EXPECT_EQ(session.Target(), kOther);
+    EXPECT_EQ(ended, (std::vector<platform::WindowHandle>{0, kOther}));
+    EXPECT_FALSE(os.PointerHeld());
+
+    os.RefuseHold(true);
+    EXPECT_EQ(pick(), Session::PickStart::Refused);
+    EXPECT_FALSE(session.IsPicking());
+    EXPECT_EQ(session.StatusText(), "");
+}
+
+// The held pointer would take the clicks of a playback: Stop and Play end a pick, as a
+// recording does.
+TEST_F(SessionTest, StopPlayAndRecordEndAPick) {
+    ASSERT_EQ(RecordClick(), Session::RecordEnd::Saved);
+    int calls = 0;
+    const auto pick = [&] {
+        return session.StartPick(0, [&](platform::WindowHandle) { ++calls; });
+    };
+    ASSERT_EQ(pick(), Session::PickStart::Started);
+    session.Stop();
+    EXPECT_FALSE(session.IsPicking());
+    EXPECT_FALSE(os.PointerHeld());
+
+    os.FreezeClock(true);
+    ASSERT_EQ(pick(), Session::PickStart::Started);
+    ASSERT_EQ(session.Play(), Session::PlayStart::Started);
+    EXPECT_FALSE(session.IsPicking());
+    EXPECT_FALSE(os.PointerHeld());
+    session.Stop();
+    os.FreezeClock(false);
+
+    ASSERT_EQ(pick(), Session::PickStart::Started);
+    ASSERT_EQ(session.StartRecording(), Session::RecordStart::Started);
+    EXPECT_FALSE(session.IsPicking());
+    EXPECT_FALSE(os.PointerHeld());
+    EXPECT_EQ(session.EndRecording(), Session::RecordEnd::Empty);
+    EXPECT_EQ(session.Target(), kTarget);
+    EXPECT_EQ(calls, 0);
 }
 
 // Windows drops the input sent to a process of a higher integrity level without an error, so

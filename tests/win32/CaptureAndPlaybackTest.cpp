@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -24,22 +25,73 @@ void ClickAt(TestWindow& window, POINT client, DWORD down, DWORD up) {
     services.SendMouseInput(0, 0, up);
 }
 
-TEST(RecorderOverWin32, PicksTheTopLevelWindowUnderALeftClick) {
+bool SawKey(const TestWindow& window, WPARAM vk) {
+    return std::any_of(window.KeyLog().begin(), window.KeyLog().end(),
+                       [&](const Received& r) { return r.wParam == vk; });
+}
+
+// The hook takes the click that picks, press and release, from every window; the next click
+// reaches the picked window again.
+TEST(RecorderOverWin32, PicksTheTopLevelWindowUnderALeftClickAndTakesTheClick) {
     TestWindow target(L"Pick me", 300, 200, 200, 150);
-    TestWindow ignored(L"Main window", 50, 50, 200, 150);
     Recorder recorder(platform::System());
     platform::WindowHandle picked = 0;
-    ASSERT_TRUE(recorder.StartPick(ignored.Seam(), [&](platform::WindowHandle w) { picked = w; }));
+    ASSERT_TRUE(recorder.StartPick(0, [&](platform::WindowHandle w) { picked = w; }));
     const AsIfByHand byHand(recorder);
-
-    ClickAt(ignored, {20, 20}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-    ASSERT_TRUE(PumpUntil([&] { return ignored.Saw(WM_LBUTTONUP); }));
-    EXPECT_EQ(picked, 0u);
 
     ClickAt(target, {100, 70}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
     ASSERT_TRUE(PumpUntil([&] { return picked != 0; }));
     EXPECT_EQ(picked, target.Seam());
     EXPECT_EQ(recorder.hook, 0u);
+    Pump(std::chrono::milliseconds(200));
+    EXPECT_FALSE(target.Saw(WM_LBUTTONDOWN));
+    EXPECT_FALSE(target.Saw(WM_LBUTTONUP));
+
+    ClickAt(target, {100, 70}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil([&] { return target.Saw(WM_LBUTTONUP); }));
+    EXPECT_TRUE(target.Saw(WM_LBUTTONDOWN));
+}
+
+// Esc, a click on the ignored window (the program's own) and one on the desktop each cancel,
+// and reach no window.
+TEST(RecorderOverWin32, EscOrAClickOnTheIgnoredWindowOrTheDesktopCancelsThePick) {
+    TestWindow target(L"Not picked", 300, 200, 200, 150);
+    TestWindow ignored(L"Main window", 50, 50, 200, 150);
+    const struct {
+        const char* name;
+        std::function<void()> cancel;
+    } cases[] = {
+        {"Esc", [] { TapKey(VK_ESCAPE); }},
+        {"ignored window",
+         [&] {
+             ClickAt(ignored, {20, 20}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+         }},
+        {"desktop",
+         [] {
+             platform::Services& services = platform::System();
+             services.SetCursorPos({1200, 950});
+             services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN);
+             services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTUP);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder recorder(platform::System());
+        std::vector<platform::WindowHandle> ended;
+        ASSERT_TRUE(recorder.StartPick(ignored.Seam(),
+                                       [&](platform::WindowHandle w) { ended.push_back(w); }));
+        const AsIfByHand byHand(recorder);
+        c.cancel();
+        ASSERT_TRUE(PumpUntil([&] { return !ended.empty(); }));
+        EXPECT_EQ(ended, std::vector<platform::WindowHandle>{0});
+        EXPECT_EQ(recorder.mode, RecorderMode::Idle);
+        Pump(std::chrono::milliseconds(200));
+        for (const TestWindow* window : {&target, &ignored}) {
+            EXPECT_FALSE(window->Saw(WM_LBUTTONDOWN));
+            EXPECT_FALSE(window->Saw(WM_LBUTTONUP));
+            EXPECT_FALSE(SawKey(*window, VK_ESCAPE));
+        }
+    }
 }
 
 TEST(RecorderOverWin32, RecordsClicksWheelTurnsAndSideButtonsInClientCoordinates) {

@@ -10,8 +10,10 @@
 #include "capture/TargetWindow.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -188,6 +190,18 @@ TEST(Recording, AButtonReleasedOutsideTheTargetIsReleasedAtItsEdge) {
     EXPECT_EQ(release.y, 50);
 }
 
+// Whether another client could take the pointer now, as it can once no grab holds it.
+bool PointerFree() {
+    Display* display = TestDisplay();
+    const int status = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask,
+                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (status == GrabSuccess) {
+        XUngrabPointer(display, CurrentTime);
+    }
+    XSync(display, False);
+    return status == GrabSuccess;
+}
+
 TEST(Picking, ClickPicksTheTargetAndNamesItsProcess) {
     TestWindow own({700, 100, 900, 300}, "Tapwright++");
     TargetProcess target({100, 100, 400, 300}, "Ziel – Fenster");
@@ -195,11 +209,6 @@ TEST(Picking, ClickPicksTheTargetAndNamesItsProcess) {
     std::vector<WindowHandle> picked;
     ASSERT_TRUE(
         recorder.StartPick(own.Id(), [&](WindowHandle window) { picked.push_back(window); }));
-
-    Click({800, 200});
-    PumpFor(100ms);
-    EXPECT_TRUE(picked.empty());
-    EXPECT_EQ(recorder.mode, RecorderMode::Picking);
 
     Click({250, 200});
     ASSERT_TRUE(PumpUntil([&] { return !picked.empty(); }));
@@ -211,6 +220,81 @@ TEST(Picking, ClickPicksTheTargetAndNamesItsProcess) {
     EXPECT_EQ(TargetWindow::GetTitle(System(), picked[0]), "Ziel – Fenster");
     EXPECT_EQ(TargetWindow::GetClassNameStr(System(), picked[0]), "X11Target");
     EXPECT_TRUE(TargetWindow::IsValidTarget(System(), picked[0]));
+}
+
+// The pick's click, held down a while as a person's may be, reaches no window: neither its
+// press nor its release, which comes after the pick has ended. The next click is the target's.
+TEST(Picking, ThePickClickNeverReachesTheTarget) {
+    WindowManager manager;
+    if (!manager.Running()) {
+        GTEST_SKIP() << "openbox is not available";
+    }
+    TargetProcess target({100, 100, 400, 300}, "Picked by a held click");
+    Recorder recorder(System());
+    WindowHandle picked = 0;
+    ASSERT_TRUE(recorder.StartPick(0, [&](WindowHandle window) { picked = window; }));
+    EXPECT_FALSE(PointerFree());
+
+    FakeMotion(250, 200);
+    FakeButton(1, true);
+    ASSERT_TRUE(PumpUntil([&] { return picked != 0; }));
+    EXPECT_EQ(picked, target.Id());
+    EXPECT_EQ(recorder.mode, RecorderMode::Idle);
+    PumpFor(100ms);
+    EXPECT_FALSE(PointerFree());
+    FakeButton(1, false);
+    ASSERT_TRUE(PumpUntil(PointerFree));
+
+    Click({260, 210});
+    ASSERT_TRUE(PumpUntil([&] { return !target.Events("release").empty(); }));
+    const auto presses = target.Events("press");
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].button, 1u);
+    EXPECT_EQ(target.Events("release").size(), 1u);
+}
+
+// Esc, a click on the program's own window and a click on the desktop each end the pick with
+// nothing picked; none of them reaches a window, and the pointer is free after.
+TEST(Picking, EscOrAClickOnTheOwnWindowOrTheDesktopCancels) {
+    WindowManager manager;
+    if (!manager.Running()) {
+        GTEST_SKIP() << "openbox is not available";
+    }
+    TestWindow own({700, 100, 900, 300}, "Tapwright++");
+    TargetProcess target({100, 100, 400, 300}, "Not picked");
+    const struct {
+        const char* name;
+        std::function<void()> cancel;
+    } cases[] = {
+        {"Esc",
+         [] {
+             FakeKey(XK_Escape, true);
+             FakeKey(XK_Escape, false);
+         }},
+        {"own window",
+         [] {
+             Click({800, 200});
+         }},
+        {"desktop",
+         [] {
+             Click({1200, 950});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        own.Focus();
+        Recorder recorder(System());
+        std::vector<WindowHandle> ended;
+        ASSERT_TRUE(recorder.StartPick(own.Id(), [&](WindowHandle w) { ended.push_back(w); }));
+        c.cancel();
+        ASSERT_TRUE(PumpUntil([&] { return !ended.empty(); }));
+        EXPECT_EQ(ended, std::vector<WindowHandle>{0});
+        EXPECT_EQ(recorder.mode, RecorderMode::Idle);
+        EXPECT_TRUE(PumpUntil(PointerFree));
+        PumpFor(100ms);
+        EXPECT_TRUE(own.Take({ButtonPress, ButtonRelease, KeyPress, KeyRelease}, 0).empty());
+    }
+    EXPECT_TRUE(target.Events("press").empty());
 }
 
 TEST(Picking, UnderAWindowManagerTheTitleBarPicksTheClient) {
