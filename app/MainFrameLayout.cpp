@@ -193,14 +193,20 @@ void MainFrame::FitToDisplay() {
         Move(GetPosition().x, std::max(area.y, area.GetBottom() + 1 - size.y));
     }
 
-    // Where the column is taller than the frame, each hotkey row takes one line; only what still
-    // does not fit scrolls, with a scroll bar that widens the column rather than covering its
-    // right edge.
+    // Where the column is taller than the frame, each hotkey row takes one line if the column
+    // then fits. One-line rows widen the column at the table's expense, so where the column
+    // scrolls anyway it keeps its narrow form, with a scroll bar that widens it rather than
+    // covering its right edge.
     LayOutHotkeyRows(false);
     wxSize rows = leftPane->GetSizer()->GetMinSize();
     if (rows.y > GetClientSize().y) {
         LayOutHotkeyRows(true);
-        rows = leftPane->GetSizer()->GetMinSize();
+        const wxSize oneLine = leftPane->GetSizer()->GetMinSize();
+        if (oneLine.y <= GetClientSize().y) {
+            rows = oneLine;
+        } else {
+            LayOutHotkeyRows(false);
+        }
     }
     const bool scrolls = rows.y > GetClientSize().y;
     leftPane->ShowScrollbars(wxSHOW_SB_NEVER, scrolls ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER);

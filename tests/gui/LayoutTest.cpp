@@ -145,7 +145,8 @@ TEST_F(FrameLayoutTest, WhereTheColumnIsTooTallEachHotkeyRowTakesOneLine) {
         {"1920 x 1080 less a task bar", frame->FromDIP(1040), false, false},
         {"a pixel short of the rows", tallRows - 1, true, false},
         {"1366 x 768 less a task bar and a title bar", frame->FromDIP(698), true, false},
-        {"far too short even so", frame->FromDIP(500), true, true},
+        // One-line rows would only narrow the table there.
+        {"far too short even so", frame->FromDIP(500), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
