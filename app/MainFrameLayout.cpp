@@ -210,8 +210,8 @@ void MainFrame::FitToDisplay() {
     }
     const bool scrolls = rows.y > GetClientSize().y;
     leftPane->ShowScrollbars(wxSHOW_SB_NEVER, scrolls ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER);
-    leftPane->SetMinSize(
-        wxSize(scrolls ? rows.x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, leftPane) : -1, -1));
+    leftPane->SetMinSize(wxSize(
+        rows.x + (scrolls ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, leftPane) : 0), -1));
     Layout();
     leftPane->GetParent()->Layout();
     leftPane->FitInside();
@@ -224,6 +224,9 @@ void MainFrame::LayOutHotkeyRows(bool oneLine) {
         wxSizerItem* field = row->GetItem(std::size_t{0});
         wxSizerItem* setClear = row->GetItem(std::size_t{1});
         field->SetProportion(oneLine ? 1 : 0);
+        // The field takes the width the other rows leave it, beside Set and Clear too, so that
+        // the column keeps its width in both forms and the table its room.
+        field->GetWindow()->SetMinSize(wxSize(leftPane->FromDIP(64), -1));
         field->SetFlag(oneLine ? wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM
                                : wxEXPAND | wxTOP | wxBOTTOM);
         field->SetBorder(gap);
@@ -231,4 +234,5 @@ void MainFrame::LayOutHotkeyRows(bool oneLine) {
                                   : wxEXPAND | wxBOTTOM);
         setClear->SetBorder(leftPane->FromDIP(oneLine ? 2 : 4));
     }
+    leftPane->InvalidateBestSize();
 }

@@ -18,6 +18,7 @@ import argparse
 import os
 import sys
 import tempfile
+import time
 import traceback
 from dataclasses import dataclass
 from pathlib import Path
@@ -28,6 +29,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from program_driver import MAIN_TITLE  # noqa: E402
 from programs import remove_unless_failed  # noqa: E402
+from run_e2e import ensure_private_session_bus  # noqa: E402
 from windows_driver import BS_GROUPBOX, BS_TYPEMASK, WindowsDriver  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
@@ -201,6 +203,8 @@ def check_linux(app, screen, screenshots):
     try:
         driver.start_app()
         window = wait_until("the main X window", driver.main_window_id, 10)
+        # The frame fits itself again once the window manager has framed it.
+        time.sleep(2)
         frame = Rect(*session.window_rect(window))
         check(Rect(0, 0, *screen).holds(frame), f"the window {frame} leaves the screen")
         controls = driver.controls()
@@ -268,6 +272,7 @@ def main():
         if not args.app or not Path(args.app).is_file():
             print("skipped: the Linux program is not built")
             return SKIP
+        ensure_private_session_bus()
         return 0 if check_linux(args.app, args.screen, screenshots) else 1
     needed = ("Tapwright++.exe", "list_windows.exe")
     missing = [n for n in needed if not args.bin or not (Path(args.bin) / n).is_file()]

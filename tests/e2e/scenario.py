@@ -657,8 +657,9 @@ class Scenario:
         wait_until("the status line to say it plays", lambda: self.status().startswith("Playing"),
                    10)
         controls = self.driver.controls()
+        # The profile and sequence selectors; Speed still applies to the next playback.
         changers = [c for c in controls if c.name in ("Set", "Clear", "[ PICK WINDOW ]") or
-                    c.kind == "choice"]
+                    (c.kind == "choice" and c.name in ("Default", "Sequence 1"))]
         check(len(changers) >= 15, f"only {len(changers)} selectors, Set, Clear and pick found")
         check(not any(c.enabled for c in changers), "enabled during the playback: " + ", ".join(
             f"{c.kind} {c.name!r}" for c in changers if c.enabled))

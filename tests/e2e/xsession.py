@@ -141,11 +141,15 @@ class XSession:
         return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
 
     def window_rect(self, window):
-        """A window's inside, without the window manager's frame: left, top, right, bottom."""
-        shell = self.xdotool("getwindowgeometry", "--shell", window)
-        values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
-        left, top = int(values["X"]), int(values["Y"])
-        return left, top, left + int(values["WIDTH"]), top + int(values["HEIGHT"])
+        """A window's inside, without the window manager's frame: left, top, right, bottom.
+        xwininfo, as xdotool counts the frame's offset twice under a reparenting manager."""
+        info = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, check=True,
+                              capture_output=True, text=True).stdout
+        values = dict(line.strip().split(":", 1) for line in info.splitlines()
+                      if ":" in line and not line.startswith("xwininfo"))
+        left = int(values["Absolute upper-left X"])
+        top = int(values["Absolute upper-left Y"])
+        return left, top, left + int(values["Width"]), top + int(values["Height"])
 
     def move_window(self, window, x, y):
         self.xdotool("windowmove", "--sync", window, x, y)

@@ -200,7 +200,8 @@ TEST_F(FrameLayoutTest, DpiChangeFitsTheFrameToTheWorkAreaAgain) {
     workArea = tall;
     RefitToDisplay(*frame);
     EXPECT_EQ(frame->GetSize(), frame->FromDIP(kDipFrameSize));
-    EXPECT_EQ(pane.GetSize().x, rowsWidth);
+    // No room kept for the scroll bar that went.
+    EXPECT_EQ(pane.GetSize().x, pane.GetSizer()->GetMinSize().x);
     EXPECT_LE(RowsHeight(pane), pane.GetClientSize().y);
 }
 
