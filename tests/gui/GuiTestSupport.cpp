@@ -226,6 +226,14 @@ void MainFrameTest::ClickCommand(int id) {
     Click(*button);
 }
 
+void MainFrameTest::PressTableKey(int keyCode, bool ctrl) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = keyCode;
+    event.SetControlDown(ctrl);
+    event.SetEventObject(&probe->Table());
+    probe->Table().ProcessWindowEvent(event);
+}
+
 void MainFrameTest::ToggleLoop() {
     Click(probe->LoopToggle());
 }

@@ -172,6 +172,8 @@ protected:
     void Select(wxChoice& choice, const std::string& entry);
     // A key press as the frame sees it first; returns whether the key went on to the focus.
     bool PressKey(int keyCode, bool ctrl = false, bool alt = false, bool shift = false);
+    // A key pressed while the table has the focus.
+    void PressTableKey(int keyCode, bool ctrl = false);
 
     // From now on, every transport command that reaches the frame, as its id and event object,
     // in order; the commands still reach their handlers.

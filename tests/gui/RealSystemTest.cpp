@@ -110,14 +110,6 @@ protected:
         const wxDataViewItem top = probe->Table().GetTopItem();
         return top.IsOk() ? std::optional(Model().GetRow(top)) : std::nullopt;
     }
-    // A key pressed while the table has the focus.
-    void PressTableKey(int keyCode, bool ctrl = false) {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = keyCode;
-        event.SetControlDown(ctrl);
-        event.SetEventObject(&probe->Table());
-        probe->Table().ProcessWindowEvent(event);
-    }
     RowSet SelectedRows() const {
         wxDataViewItemArray items;
         probe->Table().GetSelections(items);

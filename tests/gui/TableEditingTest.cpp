@@ -74,14 +74,6 @@ protected:
         return rows;
     }
 
-    // A key pressed while the table has the focus.
-    void PressTableKey(int keyCode, bool ctrl = false) {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = keyCode;
-        event.SetControlDown(ctrl);
-        event.SetEventObject(&probe->Table());
-        probe->Table().ProcessWindowEvent(event);
-    }
     void Undo() { PressTableKey('Z', true); }
     void Redo() { PressTableKey('Y', true); }
     void DoubleClick(std::size_t row, ActionColumn column) {
