@@ -8,9 +8,10 @@
 
 namespace {
 
-// The widest texts a column's cells show, besides its header; a key row's X is measured over
-// every key's name. Longer numbers and a wheel turned both ways are rare enough to be left to
-// resizing: the five columns must fit the 500-pixel window without scrolling sideways.
+// The widest texts a column's cells show, besides its header; a key row's X is measured over the
+// names of the keys most recorded. Longer numbers, a wheel turned both ways and the long names
+// of rare keys (which a row's tooltip also gives) are left to resizing: the five columns must
+// fit the 500-pixel window without scrolling sideways.
 struct ColumnSpec {
     const char* header;
     std::vector<const char*> widest;
@@ -80,7 +81,8 @@ int ColumnWidth(const wxDataViewCtrl& table, platform::Services& os, unsigned co
         measure(wxString::FromUTF8(text));
     }
     if (column == COLUMN_X) {
-        for (std::uint32_t vk = 1; vk < 256; ++vk) {
+        for (const std::uint32_t vk :
+             {platform::VK_RETURN, platform::VK_SHIFT, platform::VK_CONTROL, platform::VK_NEXT}) {
             measure(KeyName(os, vk));
         }
     }
@@ -171,6 +173,21 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
                                wxDATAVIEW_COL_RESIZABLE);
         ++column;
     }
+    // The last column takes what the others leave of the row, so that no part of a row lies
+    // outside every column, as GTK's own table does.
+    const int lastWidth = ColumnWidth(table, os, COLUMN_DELAY);
+    table.Bind(wxEVT_SIZE, [&table, lastWidth](wxSizeEvent& event) {
+        event.Skip();
+        int others = 0;
+        for (unsigned i = 0; i < COLUMN_DELAY; ++i) {
+            others += table.GetColumn(i)->GetWidth();
+        }
+        wxDataViewColumn* last = table.GetColumn(COLUMN_DELAY);
+        const int width = std::max(lastWidth, table.GetClientSize().x - others);
+        if (last->GetWidth() != width) {
+            last->SetWidth(width);
+        }
+    });
     auto* model = new ActionTableModel(os);
     table.AssociateModel(model);
     model->DecRef();

@@ -506,7 +506,7 @@ class Scenario:
                        "click", "--repeat", 2, "--delay", 80, 1)
         self.answer_dialog("Edit", "250")
         expect(delayed, "the changed delay")
-        self.x.click(*self.driver.table_cell(0, "Action"))
+        self.x.click(*self.driver.table_cell(0, "#"))
         self.x.key("Delete")
         expect(deleted, "the rows after the deleted one")
         for key, actions, what in (("ctrl+z", delayed, "the deleted row again"),

@@ -18,8 +18,8 @@ BS_GROUPBOX = 0x7
 CHECK_BOX_TYPES = (0x2, 0x3)  # BS_CHECKBOX, BS_AUTOCHECKBOX: a push-like one is a toggle
 WS_DISABLED = 0x08000000
 KINDS = {"Static": "label", "ComboBox": "choice", "Edit": "text"}
-# The action table's columns and their widths in device-independent pixels.
-TABLE_COLUMNS = (("#", 40), ("Action", 60), ("X", 50), ("Y", 50), ("Delay", 60))
+# The least width of the action table's first column, in device-independent pixels.
+FIRST_COLUMN_WIDTH = 40
 
 
 def wine_env(base, prefix):
@@ -161,17 +161,17 @@ class WindowsDriver(ProgramDriver):
 
     def table_cell(self, row, column):
         """wxMSW draws the rows itself inside one window: only the first row's place is known,
-        at the top of that window."""
+        at the top of that window. The columns are as wide as their texts in the program's
+        font; the first one is at least as wide as its width here, and the last one, Delay,
+        takes the rest of the row."""
         check(row == 0, "only the first row of the table can be found under Wine")
         main = wait_until("the main window", lambda: self._top_level(MAIN_TITLE), 10)
         rows = next(r for r in self._records("children", main.hwnd) if r.class_name == "wxDataView")
-        left = 0
-        for name, width in TABLE_COLUMNS:
-            if name == column:
-                return (rows.left + round((left + width / 2) * self.scale),
-                        rows.top + round(6 * self.scale))
-            left += width
-        raise ValueError(column)
+        top = rows.top + round(6 * self.scale)
+        if column == "Delay":
+            return rows.right - round(12 * self.scale), top
+        check(column == "#", f"the {column} column cannot be found under Wine")
+        return rows.left + round(FIRST_COLUMN_WIDTH / 2 * self.scale), top
 
     def screenshot(self, path):
         # Wine draws the frame itself, inside the window's rectangle.

@@ -73,7 +73,8 @@ TEST_F(ActionTableTest, ColumnsAreWideEnoughForTheirWidestTexts) {
     } columns[] = {
         {COLUMN_INDEX, {"#", "99999"}},
         {COLUMN_ACTION, {"Action", "Key Down", "X2 Down", wxString::FromUTF8(u8"Wheel \u2193 2")}},
-        {COLUMN_X, {"X", "-1920", "Enter", "VK_232"}},
+        {COLUMN_X,
+         {"X", "-1920", KeyName(os, platform::VK_RETURN), KeyName(os, platform::VK_NEXT)}},
         {COLUMN_Y, {"Y", "-1080"}},
         {COLUMN_DELAY, {"Delay", "3600000"}},
     };
@@ -85,12 +86,8 @@ TEST_F(ActionTableTest, ColumnsAreWideEnoughForTheirWidestTexts) {
             EXPECT_GE(width, table.GetTextExtent(text).x + margins) << text;
         }
     }
-    int widestKey = 0;
-    for (std::uint32_t vk = 1; vk < 256; ++vk) {
-        widestKey = std::max(widestKey, table.GetTextExtent(KeyName(os, vk)).x);
-    }
-    EXPECT_GE(table.GetColumn(COLUMN_X)->GetWidth(), widestKey + margins);
-    // And together they fit the table, without scrolling sideways.
+    // The long names of rare keys are left to resizing and the row's tooltip: together the
+    // columns fit the table, without scrolling sideways.
     int total = 0;
     for (unsigned column = 0; column < table.GetColumnCount(); ++column) {
         total += table.GetColumn(column)->GetWidth();
