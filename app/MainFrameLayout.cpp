@@ -224,9 +224,9 @@ void MainFrame::LayOutHotkeyRows(bool oneLine) {
         wxSizerItem* field = row->GetItem(std::size_t{0});
         wxSizerItem* setClear = row->GetItem(std::size_t{1});
         field->SetProportion(oneLine ? 1 : 0);
-        // The field takes the width the other rows leave it, beside Set and Clear too, so that
-        // the column keeps its width in both forms and the table its room.
-        field->GetWindow()->SetMinSize(wxSize(leftPane->FromDIP(64), -1));
+        // Beside Set and Clear the field takes what they leave, so that the column does not
+        // widen at the table's expense.
+        field->GetWindow()->SetMinSize(wxSize(oneLine ? leftPane->FromDIP(64) : -1, -1));
         field->SetFlag(oneLine ? wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM
                                : wxEXPAND | wxTOP | wxBOTTOM);
         field->SetBorder(gap);
