@@ -63,6 +63,10 @@ wxString ActionName(const MouseAction& action) {
     if (action.type == static_cast<std::int32_t>(ActionType::Wheel)) {
         return WheelText(action);
     }
+    if (action.IsWait()) {
+        return action.type == static_cast<std::int32_t>(ActionType::WaitColour) ? "Wait colour"
+                                                                                : "Wait image";
+    }
     // The side buttons are named; the others are as they always were.
     const wxString state = action.down ? "Down" : "Up";
     if (action.button == static_cast<std::int32_t>(MouseButton::X1) ||

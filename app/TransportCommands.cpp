@@ -194,6 +194,9 @@ void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
                             "was sent.",
                             "Playback stopped");
         break;
+    case PlaybackEnd::WaitTimedOut:
+        dialogs.ShowMessage(session.MissedWaitText(), "Playback stopped");
+        break;
     case PlaybackEnd::Completed:
     case PlaybackEnd::Stopped:
     case PlaybackEnd::TargetClosed:

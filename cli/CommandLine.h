@@ -15,6 +15,8 @@ constexpr int kUsage = 2;  // a wrong option, or an unknown profile or sequence
 constexpr int kNoTarget = 3;
 constexpr int kInputBlocked = 4;
 constexpr int kStopped = 5;
+// A wait saw nothing it waited for within its time-out.
+constexpr int kWaitTimedOut = 6;
 // The target could not be brought to the front, or another window covers the point of a
 // press: nothing more was sent, so that no input lands elsewhere.
 constexpr int kNotInFront = 7;

@@ -168,6 +168,9 @@ void PlayCommand::OnFinished(PlaybackEnd end) {
                          "the input to the target window was blocked; if the target runs as "
                          "administrator, run Tapwright++ as administrator too");
         break;
+    case PlaybackEnd::WaitTimedOut:
+        exitCode = *Fail(ExitCode::kWaitTimedOut, session.MissedWaitText());
+        break;
     }
     finished(exitCode);
 }

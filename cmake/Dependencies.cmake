@@ -13,6 +13,12 @@ else()
     target_link_libraries(tapwright_json INTERFACE nlohmann_json::nlohmann_json)
 endif()
 
+# zlib for the PNG pictures in sequence files; the Windows program ships as one .exe.
+if(WIN32)
+    set(ZLIB_USE_STATIC_LIBS ON)
+endif()
+find_package(ZLIB REQUIRED)
+
 # wxWidgets through its wx-config (Debian's for wxGTK, the cached cross build's for wxMSW).
 function(tapwright_find_wx)
     if(NOT WX_CONFIG)

@@ -5,6 +5,11 @@
 #include <iterator>
 #include <stdexcept>
 
+bool MouseAction::IsWait() const {
+    return type == static_cast<std::int32_t>(ActionType::WaitColour) ||
+           type == static_cast<std::int32_t>(ActionType::WaitImage);
+}
+
 std::string MouseAction::ToString() const {
     const std::string point = "(" + std::to_string(x) + "," + std::to_string(y) +
                               ") dt=" + std::to_string(delayMs) + "ms";
@@ -18,6 +23,12 @@ std::string MouseAction::ToString() const {
     }
     if (type == static_cast<std::int32_t>(ActionType::Wheel)) {
         return "Wheel " + std::to_string(wheel) + "," + std::to_string(hwheel) + " " + point;
+    }
+    if (IsWait()) {
+        return std::string(type == static_cast<std::int32_t>(ActionType::WaitColour)
+                               ? "WaitColour "
+                               : "WaitImage ") +
+               point + " to=" + std::to_string(timeoutMs) + "ms";
     }
     static const char* const letters[] = {"L", "R", "M", "X1", "X2"};
     const char* letter = button >= 0 && button < kMouseButtons ? letters[button] : "M";

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class ActionType : std::int32_t { Move = 0, Click = 1, Key = 2, Wheel = 3 };
+enum class ActionType : std::int32_t {
+    Move = 0,
+    Click = 1,
+    Key = 2,
+    Wheel = 3,
+    WaitColour = 4,
+    WaitImage = 5
+};
 // X1 and X2 are the side buttons, back and forward in most programs.
 enum class MouseButton : std::int32_t { Left = 0, Right = 1, Middle = 2, X1 = 3, X2 = 4 };
 constexpr std::int32_t kMouseButtons = 5;
@@ -21,6 +29,27 @@ constexpr int CMD_RESTART = 5;
 constexpr int CMD_LOOP = 6;
 constexpr int HOTKEY_SET_ID_BASE = 1000;
 constexpr int HOTKEY_CLEAR_ID_BASE = 2000;
+
+// A rectangle of 8-bit RGB pixels, rows from the top, three bytes a pixel.
+struct Pixels {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// The picture a wait for an image looks for, with the PNG it was read from or written as: kept
+// so that a file read and written again keeps its bytes. Empty `png` for a new picture.
+struct WaitPicture {
+    Pixels pixels;
+    std::string png;
+};
+
+// The bounds of a wait: a picture's sides, its shift, a tolerance per channel and the time-out.
+constexpr std::int32_t kMaxWaitPictureSide = 128;
+constexpr std::int32_t kMaxWaitShift = 32;
+constexpr std::int32_t kMaxWaitTolerance = 255;
+constexpr std::int32_t kMinWaitTimeoutMs = 100;
+constexpr std::int32_t kMaxWaitTimeoutMs = 3600000;
 
 struct MouseAction {
     // Stored as plain 32-bit fields: a loaded file may carry values outside the enumerators.
@@ -39,7 +68,20 @@ struct MouseAction {
     // positive away from the user; `hwheel` horizontal, positive to the right.
     std::int32_t wheel = 0;
     std::int32_t hwheel = 0;
+    // A wait holds the playback, from its due time, until the target's client area shows
+    // something: WaitColour the colour `colour` (0xRRGGBB) at (x, y), WaitImage the picture with
+    // its top-left corner at (x, y) or shifted by up to `shift` pixels. Each of red, green and
+    // blue may be off by `tolerance` (for a picture, on the mean over its pixels). Without a
+    // match within `timeoutMs` of real time the playback ends, or goes on with
+    // `continueOnTimeout`.
+    std::uint32_t colour = 0;
+    std::shared_ptr<const WaitPicture> picture{};
+    std::int32_t shift = 0;
+    std::int32_t tolerance = 0;
+    std::int32_t timeoutMs = 0;
+    bool continueOnTimeout = false;
 
+    bool IsWait() const;
     std::string ToString() const;
 };
 

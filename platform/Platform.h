@@ -261,6 +261,13 @@ public:
     virtual bool ClientToScreen(WindowHandle window, Point& point) = 0;
     virtual bool GetClientRect(WindowHandle window, Rect& rect) = 0;
 
+    // The pixels that the window's client area shows in `area` (client coordinates, inside the
+    // client area), as 8-bit RGB rows from the top, three bytes a pixel. Callable from any
+    // thread. False where the system cannot read them: a window gone, minimised or not mapped,
+    // and on X11 without a compositor any part that another window covers shows that window.
+    virtual bool CaptureClientArea(WindowHandle window, const Rect& area,
+                                   std::vector<std::uint8_t>& rgb) = 0;
+
     // Processes: base name (with extension) of the main module of the window's process.
     virtual std::string GetWindowProcessName(WindowHandle window) = 0;
     // Whether the window's process runs at a higher integrity level than this one, as a program

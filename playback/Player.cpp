@@ -1,6 +1,7 @@
 #include "playback/Player.h"
 
 #include "playback/MouseInput.h"
+#include "playback/PixelMatch.h"
 #include "playback/SpinWait.h"
 
 #include <algorithm>
@@ -22,6 +23,11 @@ constexpr platform::Clock::duration kPauseCheck = 1s;
 constexpr platform::Clock::duration kFrontTimeout = 1s;
 constexpr platform::Clock::duration kActivateAgain = 250ms;
 constexpr platform::Clock::duration kActivationPoll = 2ms;
+// How often a wait looks at the target.
+constexpr platform::Clock::duration kWaitPoll = 20ms;
+// A thread that wakes this late for an action was held up (a stalled system, a sleep and
+// resume): the rest of the timeline moves by the lateness instead of catching up in a burst.
+constexpr platform::Clock::duration kStallLateness = 100ms;
 
 } // namespace
 
@@ -101,6 +107,11 @@ PlaybackPosition Player::Position() const {
     const std::uint64_t packed = position.load();
     return {static_cast<std::int32_t>(packed >> 32), static_cast<std::int32_t>(packed),
             actionCount.load()};
+}
+
+std::optional<std::int32_t> Player::WaitedMs() const {
+    const std::int32_t waited = waitedMs.load();
+    return waited >= 0 ? std::optional<std::int32_t>(waited) : std::nullopt;
 }
 
 void Player::SetPosition(std::int32_t pass, std::int32_t action) {
@@ -247,6 +258,9 @@ void Player::StartNextPass() {
 // out, or why the playback ends.
 std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
                                               const MouseAction& action, HeldButtons& held) {
+    if (action.IsWait()) {
+        return PlayWait(window, action, held);
+    }
     // Delays count from when the previous action was due, not from when its input was done, so
     // slow input calls or a late wake-up do not stretch the following gaps.
     recordedSinceAnchorMs += PacedDelay(action.delayMs);
@@ -258,12 +272,7 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
             return PlaybackEnd::Stopped;
         }
         if (paused.load()) {
-            PauseHolding(window, held);
-            // The time spent paused past the due time does not count against later delays: the
-            // timeline starts again from this action.
-            deadline = std::max(deadline, os.Now());
-            anchor = deadline;
-            recordedSinceAnchorMs = 0;
+            PauseOnTimeline(window, held, deadline);
             input.reset();
             continue;
         }
@@ -282,6 +291,9 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
         }
         const platform::Clock::time_point now = os.Now();
         if (now >= deadline) {
+            if (now - deadline > kStallLateness) {
+                Reanchor(now);
+            }
             break;
         }
         // The flags are looked at between the yields too, so a stop ends the spin at once.
@@ -306,6 +318,85 @@ std::optional<PlaybackEnd> Player::PlayAction(platform::WindowHandle window,
         return PlaybackEnd::InputBlocked;
     }
     return std::nullopt;
+}
+
+std::optional<PlaybackEnd> Player::PlayWait(platform::WindowHandle window,
+                                            const MouseAction& action, HeldButtons& held) {
+    recordedSinceAnchorMs += PacedDelay(action.delayMs);
+    platform::Clock::time_point deadline = DueAt(recordedSinceAnchorMs);
+    for (platform::Clock::time_point now = os.Now(); now < deadline; now = os.Now()) {
+        if (stopRequested.load()) {
+            return PlaybackEnd::Stopped;
+        }
+        if (paused.load()) {
+            PauseOnTimeline(window, held, deadline);
+        } else {
+            waiter->WaitUntil(deadline);
+        }
+    }
+    const std::optional<PlaybackEnd> end = WatchTarget(window, action, held);
+    waitedMs.store(-1);
+    Reanchor(os.Now());
+    return end;
+}
+
+// The time-out is real time, whatever the speed; time spent paused does not count.
+std::optional<PlaybackEnd> Player::WatchTarget(platform::WindowHandle window,
+                                               const MouseAction& action, HeldButtons& held) {
+    const platform::Clock::duration timeout = std::chrono::milliseconds(action.timeoutMs);
+    platform::Clock::duration waited{0};
+    platform::Clock::time_point since = os.Now();
+    for (;;) {
+        if (stopRequested.load()) {
+            return PlaybackEnd::Stopped;
+        }
+        const platform::Clock::time_point now = os.Now();
+        waited += now - since;
+        since = now;
+        waitedMs.store(static_cast<std::int32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+        if (paused.load()) {
+            PauseHolding(window, held);
+            since = os.Now();
+            continue;
+        }
+        if (!os.IsWindow(window)) {
+            return PlaybackEnd::TargetClosed;
+        }
+        if (Shows(window, action)) {
+            return std::nullopt;
+        }
+        if (waited >= timeout) {
+            return action.continueOnTimeout ? std::nullopt
+                                            : std::optional<PlaybackEnd>(PlaybackEnd::WaitTimedOut);
+        }
+        waiter->WaitUntil(now + std::min(kWaitPoll, timeout - waited));
+    }
+}
+
+bool Player::Shows(platform::WindowHandle window, const MouseAction& action) {
+    if (action.type == static_cast<std::int32_t>(ActionType::WaitColour)) {
+        return os.CaptureClientArea(window, {action.x, action.y, action.x + 1, action.y + 1},
+                                    captured) &&
+               PixelMatch::ColourMatches(captured.data(), action.colour, action.tolerance);
+    }
+    platform::Rect client;
+    if (!action.picture || !os.GetClientRect(window, client)) {
+        return false;
+    }
+    const Pixels& picture = action.picture->pixels;
+    const platform::Rect area{std::max(client.left, action.x - action.shift),
+                              std::max(client.top, action.y - action.shift),
+                              std::min(client.right, action.x + picture.width + action.shift),
+                              std::min(client.bottom, action.y + picture.height + action.shift)};
+    if (area.right - area.left < picture.width || area.bottom - area.top < picture.height ||
+        !os.CaptureClientArea(window, area, captured)) {
+        return false;
+    }
+    Pixels seen{area.right - area.left, area.bottom - area.top, std::move(captured)};
+    const bool found = PixelMatch::PictureFound(seen, picture, action.tolerance);
+    captured = std::move(seen.rgb);
+    return found;
 }
 
 // Where the action goes on the screen, and its input; nothing when the target is gone, since
@@ -429,6 +520,19 @@ void Player::ReleaseButtons(HeldButtons& held) {
             held.keys[key] = false;
         }
     }
+}
+
+void Player::PauseOnTimeline(platform::WindowHandle window, HeldButtons& held,
+                             platform::Clock::time_point& deadline) {
+    PauseHolding(window, held);
+    // The time spent paused past the due time does not count against later delays.
+    deadline = std::max(deadline, os.Now());
+    Reanchor(deadline);
+}
+
+void Player::Reanchor(platform::Clock::time_point moment) {
+    anchor = moment;
+    recordedSinceAnchorMs = 0;
 }
 
 // Pause, Resume and stop requests wake the waiter, so the wait ends when they are made.

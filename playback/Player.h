@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 // Why a playback ended.
 enum class PlaybackEnd {
@@ -25,6 +26,7 @@ enum class PlaybackEnd {
     InputBlocked, // the system refused the synthetic input
     NotInFront,   // the target could not be brought to the front for the first action or a key
     Covered,      // another window covers the point of a press
+    WaitTimedOut, // a wait saw nothing it waited for within its time-out
 };
 
 // How a playback runs: with looping on it repeats until stopped, otherwise it plays `repeat`
@@ -79,6 +81,8 @@ public:
     // The passes a playback with looping off plays.
     std::int32_t Repeat() const { return repeat.load(); }
     PlaybackPosition Position() const;
+    // How long the wait under way has waited so far, pauses left out; nothing between waits.
+    std::optional<std::int32_t> WaitedMs() const;
     void SetOnFinished(FinishCallback callback) { onFinished = std::move(callback); }
 
 private:
@@ -121,6 +125,14 @@ private:
     std::optional<PlaybackEnd> PlayAction(platform::WindowHandle window, const MouseAction& action,
                                           HeldButtons& held);
     std::optional<PlacedInput> Place(platform::WindowHandle window, const MouseAction& action);
+    // A wait: held until due, then looking at the target until it shows what the wait waits
+    // for or the time-out passes. The timeline starts again from its end.
+    std::optional<PlaybackEnd> PlayWait(platform::WindowHandle window, const MouseAction& action,
+                                        HeldButtons& held);
+    std::optional<PlaybackEnd> WatchTarget(platform::WindowHandle window, const MouseAction& action,
+                                           HeldButtons& held);
+    // Whether the target's client area shows what the wait waits for now.
+    bool Shows(platform::WindowHandle window, const MouseAction& action);
     bool Send(const PlacedInput& input, HeldButtons& held);
     void ReleaseButtons(HeldButtons& held);
     // Waits while paused with nothing held: what the playback holds is released first and
@@ -128,6 +140,12 @@ private:
     void PauseHolding(platform::WindowHandle window, HeldButtons& held);
     void PressAgain(platform::WindowHandle window, const HeldButtons& released, HeldButtons& held);
     void WaitWhilePaused();
+    // PauseHolding, after which the timeline starts again from `deadline`, or from now when that
+    // has passed.
+    void PauseOnTimeline(platform::WindowHandle window, HeldButtons& held,
+                         platform::Clock::time_point& deadline);
+    // Starts the timeline again from `moment`: the next delay counts from there.
+    void Reanchor(platform::Clock::time_point moment);
     void SetPosition(std::int32_t pass, std::int32_t action);
     // Anchors the timeline now, the thread being ready to send, or later when the first action,
     // `firstDelayMs` into it, would otherwise be due before the activation has `settled`.
@@ -151,6 +169,7 @@ private:
     // The pass in the high half, the action in the low half: read together, they always match.
     std::atomic<std::uint64_t> position{0};
     std::atomic<std::int32_t> actionCount{0};
+    std::atomic<std::int32_t> waitedMs{-1};
     std::thread thread;
     FinishCallback onFinished;
     // The playback thread's waiter, present while the thread runs; the GUI thread wakes it.
@@ -163,4 +182,5 @@ private:
     std::mt19937 random;
     platform::Clock::time_point anchor{};
     std::int64_t recordedSinceAnchorMs = 0;
+    std::vector<std::uint8_t> captured;
 };

@@ -418,7 +418,24 @@ std::string Session::StatusText() const {
         return RecordingText(recorder.ActionCount());
     }
     if (player.IsPlaying()) {
+        const std::optional<std::int32_t> waited = player.WaitedMs();
+        const MouseAction* action = PlayedAction();
+        if (waited && action && action->IsWait()) {
+            return WaitingText(*action, *waited);
+        }
         return PlayingText(player.Position(), player.IsLooping(), player.Repeat());
     }
     return notice;
+}
+
+const MouseAction* Session::PlayedAction() const {
+    const std::int32_t row = player.Position().action;
+    const std::vector<MouseAction>& actions = current.sequence.actions;
+    return row >= 1 && static_cast<std::size_t>(row) <= actions.size() ? &actions[row - 1]
+                                                                       : nullptr;
+}
+
+std::string Session::MissedWaitText() const {
+    const MouseAction* action = PlayedAction();
+    return action ? WaitMissedText(*action, player.Position().action) : std::string();
 }

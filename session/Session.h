@@ -176,6 +176,8 @@ public:
     // the window while picking; else how many actions the last recording replaced, until a
     // recording, a playback or an edit starts or another sequence opens; else nothing.
     std::string StatusText() const;
+    // After a playback that ended with PlaybackEnd::WaitTimedOut: which wait saw nothing, where.
+    std::string MissedWaitText() const;
 
     // Edits of the current sequence's actions are refused while recording or playing, and for a
     // sequence that did not read.
@@ -195,6 +197,8 @@ public:
     bool TakeSaveWarning();
 
 private:
+    // The action of the current sequence at the player's position, if any.
+    const MouseAction* PlayedAction() const;
     bool Busy() const { return IsRecording() || unsavedRecording; }
     Storage::LoadStatus ApplySequence(const std::string& name);
     void ForgetHistory();

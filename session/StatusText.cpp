@@ -1,6 +1,7 @@
 #include "session/StatusText.h"
 
 #include <algorithm>
+#include <cstdio>
 
 std::string PickingText() {
     return u8"Click the window to record into\u2026 (Esc cancels)";
@@ -29,4 +30,38 @@ std::string PlayingText(const PlaybackPosition& position, bool looping, std::int
     }
     return text + ", action " + std::to_string(position.action) + " of " +
            std::to_string(position.actions);
+}
+
+namespace {
+
+std::string PointText(const MouseAction& action) {
+    return "(" + std::to_string(action.x) + ", " + std::to_string(action.y) + ")";
+}
+
+std::string WaitedFor(const MouseAction& wait) {
+    return wait.type == static_cast<std::int32_t>(ActionType::WaitColour) ? "colour" : "image";
+}
+
+// Whole seconds as such, others to a tenth: "10 s", "0.5 s".
+std::string SecondsText(std::int32_t ms) {
+    char text[24];
+    if (ms % 1000 == 0) {
+        std::snprintf(text, sizeof text, "%d s", ms / 1000);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string WaitingText(const MouseAction& wait, std::int32_t waitedMs) {
+    return "Waiting for " + WaitedFor(wait) + " at " + PointText(wait) + ": " +
+           std::to_string(waitedMs / 1000) + " s of " + SecondsText(wait.timeoutMs);
+}
+
+std::string WaitMissedText(const MouseAction& wait, std::int32_t row) {
+    return "Row " + std::to_string(row) + ": the target did not show the expected " +
+           WaitedFor(wait) + " at " + PointText(wait) + " within " + SecondsText(wait.timeoutMs) +
+           ".";
 }

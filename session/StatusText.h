@@ -17,3 +17,7 @@ std::string HooksRestoredText();
 std::string ReplacedText(std::size_t actions);
 // With looping on the passes are open-ended and not counted against the repeat count.
 std::string PlayingText(const PlaybackPosition& position, bool looping, std::int32_t repeat);
+// A wait under way, `waitedMs` into it.
+std::string WaitingText(const MouseAction& wait, std::int32_t waitedMs);
+// Why a playback ended at the wait in row `row` (from 1).
+std::string WaitMissedText(const MouseAction& wait, std::int32_t row);

@@ -1,3 +1,4 @@
+#include "storage/PictureCodec.h"
 #include "storage/StoragePrivate.h"
 
 #include <charconv>
@@ -32,28 +33,82 @@ bool IsWheel(const MouseAction& action) {
     return action.type == static_cast<std::int32_t>(ActionType::Wheel);
 }
 
+bool IsColourWait(const MouseAction& action) {
+    return action.type == static_cast<std::int32_t>(ActionType::WaitColour);
+}
+
+bool IsPictureWait(const MouseAction& action) {
+    return action.type == static_cast<std::int32_t>(ActionType::WaitImage) && action.picture;
+}
+
+constexpr char kContinue[] = "continue";
+
+std::string ColourText(std::uint32_t colour) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        text += digits[colour >> shift & 0xF];
+    }
+    return text;
+}
+
+std::string PictureText(const WaitPicture& picture) {
+    return EncodeBase64(picture.png.empty() ? EncodePng(picture.pixels) : picture.png);
+}
+
+void AppendText(std::string& text, const char* key, const std::string& value) {
+    text += key;
+    text += SerializeJson(value);
+    text += ",\n";
+}
+
 // One action object as the pretty-printer writes it at this depth, members in key order. Only
 // a key action has "k", and "sc" when its scan code is known; its point and button are written as
-// 0. Only a wheel action has "h" and "w"; its button is written as 0.
+// 0. Only a wheel action has "h" and "w"; its button is written as 0. A wait has "to" and "tol",
+// "else" only when it goes on after a time-out, and its button written as 0; a wait for a colour
+// has "c", one for a picture "h", "img" and "w", and "r" when it may be shifted.
 void AppendAction(std::string& text, const MouseAction& action) {
     const bool key = IsKey(action);
     const bool wheel = IsWheel(action);
+    const bool colour = IsColourWait(action);
+    const bool picture = IsPictureWait(action);
+    const bool wait = colour || picture;
     text += "        {\n";
-    AppendMember(text, "            \"b\": ", key || wheel ? 0 : action.button, ",\n");
+    AppendMember(text, "            \"b\": ", key || wheel || wait ? 0 : action.button, ",\n");
+    if (colour) {
+        AppendText(text, "            \"c\": ", ColourText(action.colour));
+    }
     AppendMember(text, "            \"d\": ", action.delayMs, ",\n");
     text += action.down ? "            \"dn\": true,\n" : "            \"dn\": false,\n";
-    if (wheel) {
-        AppendMember(text, "            \"h\": ", action.hwheel, ",\n");
+    if (wait && action.continueOnTimeout) {
+        AppendText(text, "            \"else\": ", kContinue);
+    }
+    if (wheel || picture) {
+        AppendMember(text,
+                     "            \"h\": ", picture ? action.picture->pixels.height : action.hwheel,
+                     ",\n");
+    }
+    if (picture) {
+        AppendText(text, "            \"img\": ", PictureText(*action.picture));
     }
     if (key) {
         AppendMember(text, "            \"k\": ", action.key, ",\n");
-        if (action.scanCode != 0) {
-            AppendMember(text, "            \"sc\": ", action.scanCode, ",\n");
-        }
+    }
+    if (picture && action.shift != 0) {
+        AppendMember(text, "            \"r\": ", action.shift, ",\n");
+    }
+    if (key && action.scanCode != 0) {
+        AppendMember(text, "            \"sc\": ", action.scanCode, ",\n");
     }
     AppendMember(text, "            \"t\": ", action.type, ",\n");
-    if (wheel) {
-        AppendMember(text, "            \"w\": ", action.wheel, ",\n");
+    if (wait) {
+        AppendMember(text, "            \"to\": ", action.timeoutMs, ",\n");
+        AppendMember(text, "            \"tol\": ", action.tolerance, ",\n");
+    }
+    if (wheel || picture) {
+        AppendMember(text,
+                     "            \"w\": ", picture ? action.picture->pixels.width : action.wheel,
+                     ",\n");
     }
     AppendMember(text, "            \"x\": ", key ? 0 : action.x, ",\n");
     AppendMember(text, "            \"y\": ", key ? 0 : action.y, "\n");
@@ -72,14 +127,22 @@ enum Field {
     kScanCode,
     kWheel,
     kHWheel,
+    kColour,
+    kPicture,
+    kShift,
+    kTolerance,
+    kTimeout,
+    kElse,
     kFieldCount,
     kOtherField = kFieldCount
 };
 
 Field FieldOf(const std::string& key) {
     static const std::pair<const char*, Field> fields[] = {
-        {"t", kType},  {"x", kX},   {"y", kY},         {"d", kDelay}, {"b", kButton},
-        {"dn", kDown}, {"k", kKey}, {"sc", kScanCode}, {"w", kWheel}, {"h", kHWheel}};
+        {"t", kType},   {"x", kX},           {"y", kY},        {"d", kDelay},
+        {"b", kButton}, {"dn", kDown},       {"k", kKey},      {"sc", kScanCode},
+        {"w", kWheel},  {"h", kHWheel},      {"c", kColour},   {"img", kPicture},
+        {"r", kShift},  {"tol", kTolerance}, {"to", kTimeout}, {"else", kElse}};
     for (const auto& [name, field] : fields) {
         if (key == name) {
             return field;
@@ -88,9 +151,81 @@ Field FieldOf(const std::string& key) {
     return kOtherField;
 }
 
-// The last value of each known member of one action object. A value that is neither a number
-// nor a boolean is kept as null, which no member accepts.
+// Members whose value is text; the others take numbers and booleans.
+bool IsTextField(Field field) {
+    return field == kColour || field == kPicture || field == kElse;
+}
+
+// The last value of each known member of one action object. A value of the wrong kind for its
+// member is kept as null, which no member accepts.
 using ActionMembers = std::optional<json>[kFieldCount];
+
+// A whole number from `low` to `high`, as the members of a wait take them.
+bool ToBounded(const std::optional<json>& value, std::int32_t low, std::int32_t high,
+               std::int32_t& out) {
+    if (!value || !value->is_number_integer()) {
+        return false;
+    }
+    const auto number = value->get<std::int64_t>();
+    if (number < low || number > high) {
+        return false;
+    }
+    out = static_cast<std::int32_t>(number);
+    return true;
+}
+
+bool ToColour(const std::optional<json>& value, std::uint32_t& out) {
+    if (!value || !value->is_string()) {
+        return false;
+    }
+    const auto& text = value->get_ref<const std::string&>();
+    if (text.size() != 7 || text[0] != '#') {
+        return false;
+    }
+    const auto converted = std::from_chars(text.data() + 1, text.data() + 7, out, 16);
+    return converted.ec == std::errc() && converted.ptr == text.data() + 7;
+}
+
+// The picture of "img": base64 of a PNG exactly `width` by `height` pixels.
+std::shared_ptr<const WaitPicture> ToPicture(const std::optional<json>& value, std::int32_t width,
+                                             std::int32_t height) {
+    if (!value || !value->is_string()) {
+        return nullptr;
+    }
+    std::optional<std::string> png = DecodeBase64(value->get_ref<const std::string&>());
+    std::optional<Pixels> pixels =
+        png ? DecodePng(*png, kMaxWaitPictureSide) : std::optional<Pixels>();
+    if (!pixels || pixels->width != width || pixels->height != height) {
+        return nullptr;
+    }
+    return std::make_shared<const WaitPicture>(WaitPicture{std::move(*pixels), std::move(*png)});
+}
+
+// The members a wait adds to an action; false when one is missing or out of its bounds.
+bool ReadWait(const ActionMembers& members, MouseAction& action) {
+    if (!ToBounded(members[kTolerance], 0, kMaxWaitTolerance, action.tolerance) ||
+        !ToBounded(members[kTimeout], kMinWaitTimeoutMs, kMaxWaitTimeoutMs, action.timeoutMs)) {
+        return false;
+    }
+    if (members[kElse]) {
+        if (!members[kElse]->is_string() || members[kElse]->get<std::string>() != kContinue) {
+            return false;
+        }
+        action.continueOnTimeout = true;
+    }
+    if (action.type == static_cast<std::int32_t>(ActionType::WaitColour)) {
+        return ToColour(members[kColour], action.colour);
+    }
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (!ToBounded(members[kWheel], 1, kMaxWaitPictureSide, width) ||
+        !ToBounded(members[kHWheel], 1, kMaxWaitPictureSide, height) ||
+        (members[kShift] && !ToBounded(members[kShift], 0, kMaxWaitShift, action.shift))) {
+        return false;
+    }
+    action.picture = ToPicture(members[kPicture], width, height);
+    return action.picture != nullptr;
+}
 
 // The action that the members make, or nothing when they do not make one.
 std::optional<MouseAction> ActionFrom(const ActionMembers& members) {
@@ -112,10 +247,15 @@ std::optional<MouseAction> ActionFrom(const ActionMembers& members) {
     // type 3 without the turn that makes it a wheel action.
     const bool key = type == 2 && members[kKey];
     const bool wheel = type == 3 && (members[kWheel] || members[kHWheel]);
+    const bool wait = type == 4 || type == 5;
     action.type = static_cast<std::int32_t>(type == 1 ? ActionType::Click
                                             : key     ? ActionType::Key
                                             : wheel   ? ActionType::Wheel
+                                            : wait    ? static_cast<ActionType>(type)
                                                       : ActionType::Move);
+    if (wait && !ReadWait(members, action)) {
+        return std::nullopt;
+    }
     if (key && (!ToUint32(*members[kKey], action.key) ||
                 (members[kScanCode] && !ToUint32(*members[kScanCode], action.scanCode)))) {
         return std::nullopt;
@@ -160,6 +300,10 @@ public:
         }
         if (skip_ == 0 && inTarget_) {
             TargetMember(&value);
+            return true;
+        }
+        if (skip_ == 0 && depth_ == 3 && IsTextField(field_)) {
+            members_[field_] = json(std::move(value));
             return true;
         }
         return Scalar(json(json::value_t::string));
@@ -237,7 +381,8 @@ private:
             // An element that is not an object.
             Element(std::nullopt);
         } else if (depth_ == 3 && field_ != kOtherField) {
-            members_[field_] = value.is_number() || value.is_boolean() ? value : json();
+            members_[field_] =
+                !IsTextField(field_) && (value.is_number() || value.is_boolean()) ? value : json();
         }
         return true;
     }

@@ -52,6 +52,8 @@ public:
     bool ScreenToClient(WindowHandle window, Point& point) override;
     bool ClientToScreen(WindowHandle window, Point& point) override;
     bool GetClientRect(WindowHandle window, Rect& rect) override;
+    bool CaptureClientArea(WindowHandle window, const Rect& area,
+                           std::vector<std::uint8_t>& rgb) override;
 
     std::string GetWindowProcessName(WindowHandle window) override;
     bool RunsAtHigherIntegrity(WindowHandle window) override;

@@ -605,6 +605,46 @@ bool FakeServices::GetClientRect(platform::WindowHandle window, platform::Rect& 
     return true;
 }
 
+void FakeServices::Paint(platform::WindowHandle handle, platform::Rect area, std::uint32_t rgb) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (Entry* entry = Find(handle)) {
+        entry->paints.push_back({area, rgb});
+    }
+}
+
+int FakeServices::Captures() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return captures;
+}
+
+bool FakeServices::CaptureClientArea(platform::WindowHandle window, const platform::Rect& area,
+                                     std::vector<std::uint8_t>& rgb) {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++captures;
+    const Entry* entry = Find(window);
+    if (entry == nullptr || !entry->open || entry->window.iconic || area.left < 0 || area.top < 0 ||
+        area.right > entry->window.clientWidth || area.bottom > entry->window.clientHeight ||
+        area.right <= area.left || area.bottom <= area.top) {
+        return false;
+    }
+    rgb.clear();
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        for (std::int32_t x = area.left; x < area.right; ++x) {
+            std::uint32_t colour = 0;
+            for (const Painted& paint : entry->paints) {
+                if (x >= paint.area.left && x < paint.area.right && y >= paint.area.top &&
+                    y < paint.area.bottom) {
+                    colour = paint.rgb;
+                }
+            }
+            rgb.insert(rgb.end(),
+                       {static_cast<std::uint8_t>(colour >> 16),
+                        static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour)});
+        }
+    }
+    return true;
+}
+
 bool FakeServices::ShowWindow(platform::WindowHandle window, int command) {
     std::lock_guard<std::mutex> lock(mutex);
     Record("ShowWindow " + Text(window) + " " + std::to_string(command));

@@ -95,6 +95,12 @@ public:
     // set.
     void SetPrepareInputTime(Ms time);
 
+    // What a window's client area shows: black until painted, each painted rectangle (client
+    // coordinates) over the earlier ones. CaptureClientArea reads it from an open window that
+    // is not minimised, and counts its calls.
+    void Paint(platform::WindowHandle handle, platform::Rect area, std::uint32_t rgb);
+    int Captures() const;
+
     // Synthetic input that the system refuses: SendMouseInput inserts nothing and fails.
     void RefuseInput(bool refuse);
 
@@ -134,10 +140,10 @@ public:
     void SetSystemMetric(int index, int value);
 
     // The journal: every call but Now, SleepUntil, SwitchToThread, GetForegroundWindow,
-    // ActivationSettleTime, LastInputTime and the waiters', as "Name arg…" in call order;
-    // Calls(names) keeps the calls of those names only. Inputs holds every SendMouseInput,
-    // KeyInputs every SendKeyInput as "<ms>ms <vk> [sc <scan code>] down|up"; RefuseInput
-    // refuses both.
+    // ActivationSettleTime, LastInputTime, CaptureClientArea and the waiters', as "Name arg…" in
+    // call order; Calls(names) keeps the calls of those names only. Inputs holds every
+    // SendMouseInput, KeyInputs every SendKeyInput as "<ms>ms <vk> [sc <scan code>] down|up";
+    // RefuseInput refuses both.
     std::vector<std::string> Calls() const;
     std::vector<std::string> Calls(const std::vector<std::string>& names) const;
     std::vector<Input> Inputs() const;
@@ -164,6 +170,8 @@ public:
     bool ScreenToClient(platform::WindowHandle window, platform::Point& point) override;
     bool ClientToScreen(platform::WindowHandle window, platform::Point& point) override;
     bool GetClientRect(platform::WindowHandle window, platform::Rect& rect) override;
+    bool CaptureClientArea(platform::WindowHandle window, const platform::Rect& area,
+                           std::vector<std::uint8_t>& rgb) override;
     std::string GetWindowProcessName(platform::WindowHandle window) override;
     bool RunsAtHigherIntegrity(platform::WindowHandle window) override;
     platform::WindowHandle GetForegroundWindow() override;
@@ -204,10 +212,15 @@ public:
 private:
     class Waiter;
 
+    struct Painted {
+        platform::Rect area;
+        std::uint32_t rgb = 0;
+    };
     struct Entry {
         platform::WindowHandle handle = 0;
         Window window;
         bool open = true;
+        std::vector<Painted> paints;
     };
 
     // Runs the events due until `target` and sets the clock to it, or stops at the first event
@@ -262,6 +275,7 @@ private:
     std::map<std::uint32_t, std::string> keyNames;
 
     std::vector<std::string> calls;
+    int captures = 0;
     std::vector<Input> inputs;
     std::vector<std::string> keyInputs;
 };

@@ -41,7 +41,7 @@ TEST(MouseActionToString, FormsOfEveryKind) {
         {Action(1, 4, 5, 6, 3, true), "Click X1Down (4,5) dt=6ms"},
         {Action(1, 4, 5, 6, 4, false), "Click X2Up (4,5) dt=6ms"},
         {WheelAction(-60, 240), "Wheel -60,240 (60,70) dt=40ms"},
-        {Action(5, 0, 0, 0, 0, true), "Click LDown (0,0) dt=0ms"},
+        {Action(9, 0, 0, 0, 0, true), "Click LDown (0,0) dt=0ms"},
         {Action(0, 120, 46, 16, 2, false), "Move (120,46) dt=16ms"},
         {Action(0, -2147483647 - 1, 2147483647, -5, 1, true),
          "Move (-2147483648,2147483647) dt=-5ms"},

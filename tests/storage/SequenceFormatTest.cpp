@@ -65,7 +65,7 @@ std::vector<MouseAction> VariedActions() {
     std::vector<MouseAction> actions;
     for (std::size_t i = 0; i < 5000; ++i) {
         const auto v = [&](std::size_t k) { return values[(i * 7 + k * 3) % std::size(values)]; };
-        actions.push_back(MouseAction{i % 5 == 0 ? 5 : static_cast<std::int32_t>(i % 2), v(0), v(1),
+        actions.push_back(MouseAction{i % 5 == 0 ? 9 : static_cast<std::int32_t>(i % 2), v(0), v(1),
                                       v(2), v(3), i % 3 != 0});
     }
     return actions;
