@@ -194,6 +194,9 @@ void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
                             "was sent.",
                             "Playback stopped");
         break;
+    case PlaybackEnd::UserMoved:
+        dialogs.ShowMessage("Playback stopped because you moved the mouse.", "Playback stopped");
+        break;
     case PlaybackEnd::Completed:
     case PlaybackEnd::Stopped:
     case PlaybackEnd::TargetClosed:

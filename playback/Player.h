@@ -25,6 +25,7 @@ enum class PlaybackEnd {
     InputBlocked, // the system refused the synthetic input
     NotInFront,   // the target could not be brought to the front for the first action or a key
     Covered,      // another window covers the point of a press
+    UserMoved,    // stopped because the user moved the mouse (Session's rule, not the player's)
 };
 
 // How a playback runs: with looping on it repeats until stopped, otherwise it plays `repeat`

@@ -17,3 +17,5 @@ std::string HooksRestoredText();
 std::string ReplacedText(std::size_t actions);
 // With looping on the passes are open-ended and not counted against the repeat count.
 std::string PlayingText(const PlaybackPosition& position, bool looping, std::int32_t repeat);
+// A playback stopped because the user moved the mouse.
+std::string StoppedByUserText();
