@@ -72,6 +72,10 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     clicksOnlyBox->SetToolTip("Leave out the moves: the pointer jumps to each click and wheel "
                               "turn, on its recorded time.");
     pacing->Add(clicksOnlyBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    stopOnUserInputBox = new wxCheckBox(parent, wxID_ANY, "Stop when I move the mouse");
+    stopOnUserInputBox->SetToolTip("Stop the playback as soon as you move the mouse yourself; "
+                                   "the moves of the playback do not count.");
+    pacing->Add(stopOnUserInputBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     repeatGapSpin = new wxSpinCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
                                    wxSP_ARROW_KEYS, 0, kMaxRepeatGapMs, 0);
     pacing->Add(LabelledField(parent, "Pause between repeats", repeatGapSpin,
@@ -84,11 +88,7 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
                               "that no two passes keep the same rhythm. The file keeps the "
                               "recorded delays.",
                               "%"),
-                0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
-    stopOnUserInputBox = new wxCheckBox(parent, wxID_ANY, "Stop when I move the mouse");
-    stopOnUserInputBox->SetToolTip("Stop the playback as soon as you move the mouse yourself; "
-                                   "the moves of the playback do not count.");
-    pacing->Add(stopOnUserInputBox, 0, wxALIGN_CENTER_VERTICAL, 0);
+                0, wxALIGN_CENTER_VERTICAL, 0);
     column->Add(pacing, 0, wxLEFT | wxRIGHT | wxEXPAND, dip(5));
 
     // Its text changes several times a second: a fixed size spares the layout.
