@@ -534,12 +534,9 @@ TEST_F(UserMotionTest, MovingTheMouseByHandMoreThanEightPixelsStopsThePlayback) 
         std::vector<std::pair<double, double>> moves;
         bool stops;
     } cases[] = {
-        {{{3, 4}}, false},
-        {{{5, 0}, {3, 0}}, false},
-        {{{-6, 0}, {0, 5}}, false},
-        {{{6, 0}, {-6, 0}, {6, 0}, {-6, 0}}, false},
-        {{{5, 0}, {4, 0}}, true},
-        {{{0.5, 0.5}, {6, 6}}, true},
+        {{{3, 4}}, false},          {{{5, 0}, {3, 0}}, false},
+        {{{-6, 0}, {0, 5}}, false}, {{{6, 0}, {-6, 0}, {6, 0}, {-6, 0}}, false},
+        {{{5, 0}, {4, 0}}, true},   {{{0.5, 0.5}, {6, 6}}, true},
         {{{-40, 25}}, true},
     };
     for (const auto& c : cases) {
