@@ -127,6 +127,7 @@ private:
     void OnSpeed(wxCommandEvent& event);
     void OnRepeat(wxSpinEvent& event);
     void OnClicksOnly(wxCommandEvent& event);
+    void OnStopOnUserInput(wxCommandEvent& event);
     void OnRepeatGap(wxSpinEvent& event);
     void OnJitter(wxSpinEvent& event);
     void UpdatePlaybackControls();
@@ -226,6 +227,7 @@ private:
     wxChoice* speedChoice = nullptr;
     wxSpinCtrl* repeatSpin = nullptr;
     wxCheckBox* clicksOnlyBox = nullptr;
+    wxCheckBox* stopOnUserInputBox = nullptr;
     wxSpinCtrl* repeatGapSpin = nullptr;
     wxSpinCtrl* jitterSpin = nullptr;
     wxStaticText* statusLabel = nullptr;

@@ -72,6 +72,10 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     clicksOnlyBox->SetToolTip("Leave out the moves: the pointer jumps to each click and wheel "
                               "turn, on its recorded time.");
     pacing->Add(clicksOnlyBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    stopOnUserInputBox = new wxCheckBox(parent, wxID_ANY, "Stop when I move the mouse");
+    stopOnUserInputBox->SetToolTip("Stop the playback as soon as you move the mouse yourself; "
+                                   "the moves of the playback do not count.");
+    pacing->Add(stopOnUserInputBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     repeatGapSpin = new wxSpinCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
                                    wxSP_ARROW_KEYS, 0, kMaxRepeatGapMs, 0);
     pacing->Add(LabelledField(parent, "Pause between repeats", repeatGapSpin,
@@ -98,6 +102,7 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     speedChoice->Bind(wxEVT_CHOICE, Guarded(&MainFrame::OnSpeed));
     repeatSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnRepeat));
     clicksOnlyBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnClicksOnly));
+    stopOnUserInputBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnStopOnUserInput));
     repeatGapSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnRepeatGap));
     jitterSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnJitter));
     // A timer with an owner sends its ticks to the owner, not to itself.
@@ -129,6 +134,10 @@ void MainFrame::OnClicksOnly(wxCommandEvent&) {
     TellSettingsSave(session.SetClicksOnly(clicksOnlyBox->GetValue()));
 }
 
+void MainFrame::OnStopOnUserInput(wxCommandEvent&) {
+    TellSettingsSave(session.SetStopOnUserInput(stopOnUserInputBox->GetValue()));
+}
+
 void MainFrame::OnRepeatGap(wxSpinEvent&) {
     TellSettingsSave(session.SetRepeatGap(repeatGapSpin->GetValue()));
 }
@@ -147,6 +156,7 @@ void MainFrame::UpdatePlaybackControls() {
     clicksOnlyBox->SetValue(settings.clicksOnly);
     repeatGapSpin->SetValue(settings.repeatGapMs);
     jitterSpin->SetValue(settings.jitterPercent);
+    stopOnUserInputBox->SetValue(settings.stopOnUserInput);
 }
 
 void MainFrame::ShowStatus() {

@@ -197,6 +197,9 @@ void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
     case PlaybackEnd::WaitTimedOut:
         dialogs.ShowMessage(session.MissedWaitText(), "Playback stopped");
         break;
+    case PlaybackEnd::UserMoved:
+        dialogs.ShowMessage("Playback stopped because you moved the mouse.", "Playback stopped");
+        break;
     case PlaybackEnd::Completed:
     case PlaybackEnd::Stopped:
     case PlaybackEnd::TargetClosed:

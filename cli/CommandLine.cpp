@@ -65,6 +65,11 @@ bool SetJitter(const std::string& value, PlayRequest& request) {
     return SetWhole(value, 0, kMaxJitterPercent, request.jitterPercent);
 }
 
+bool SetWaitTarget(const std::string& value, PlayRequest& request) {
+    return SetWhole(value, PlayRequest::kMinWaitTarget, PlayRequest::kMaxWaitTarget,
+                    request.waitTargetSeconds);
+}
+
 bool SetSpeed(const std::string& value, PlayRequest& request) {
     // Plain decimals only: no exponent, infinity or not-a-number.
     double speed = 0;
@@ -113,6 +118,8 @@ const PlayOption kPlayOptions[] = {
      "an executable's name", &SetTargetExe},
     {"--target-title", "TITLE", "the target's window title (default: the recorded one)",
      "a window title", &SetTargetTitle},
+    {"--wait-target", "SECONDS", "wait up to SECONDS, 1 to 3600, for the target window to appear",
+     "a whole number of seconds from 1 to 3600", &SetWaitTarget},
 };
 
 std::string Usage() {
@@ -131,6 +138,7 @@ CommandLineResult Help() {
                        " --play SEQUENCE [--profile PROFILE] [--repeat N] [--speed X]\n"
                        "          [--repeat-gap MS] [--jitter PERCENT]\n"
                        "          [--target-exe NAME] [--target-title TITLE]\n"
+                       "          [--wait-target SECONDS]\n"
                        "Records mouse clicks and moves over one window and plays them back.\n"
                        "Without an option, opens the main window.\n\n"
                        "Options:\n";

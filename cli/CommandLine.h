@@ -30,6 +30,9 @@ struct PlayRequest {
     static constexpr int kMaxRepeat = 9999;
     static constexpr double kMinSpeed = 0.25;
     static constexpr double kMaxSpeed = 10.0;
+    // The bounds of --wait-target, in seconds.
+    static constexpr int kMinWaitTarget = 1;
+    static constexpr int kMaxWaitTarget = 3600;
 
     std::string sequence;
     std::string profile{};
@@ -39,6 +42,8 @@ struct PlayRequest {
     std::optional<std::string> targetTitle{};
     std::optional<int> repeatGapMs{};
     std::optional<int> jitterPercent{};
+    // How long to wait for the target window to appear; unset, it must be there at once.
+    std::optional<int> waitTargetSeconds{};
 };
 
 struct CommandLineResult {

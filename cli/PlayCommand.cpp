@@ -5,10 +5,14 @@
 #include "storage/Storage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
 namespace {
+
+// How often --wait-target looks for the target window.
+constexpr std::chrono::milliseconds kTargetPoll{200};
 
 bool IsStoredProfile(const std::string& profile) {
     const std::vector<std::string> profiles = StoredProfiles();
@@ -76,16 +80,31 @@ std::optional<int> PlayCommand::Prepare(const PlayRequest& request) {
                         "--target-title");
     }
     const RememberedTarget wanted = Wanted(remembered, request);
-    platform::WindowHandle window = TargetWindow::FindRemembered(os, wanted);
-    // A title asked for by name is that title: never another window of the same program.
-    if (request.targetTitle && TargetWindow::GetTitle(os, window) != wanted.title) {
-        window = 0;
-    }
+    const platform::WindowHandle window =
+        WaitForTarget(wanted, request.targetTitle.has_value(),
+                      std::chrono::seconds(request.waitTargetSeconds.value_or(0)));
     if (window == 0) {
         return Fail(ExitCode::kNoTarget, "no single window" + Described(wanted) + " was found");
     }
     session.SetTarget(window);
     return std::nullopt;
+}
+
+platform::WindowHandle PlayCommand::WaitForTarget(const RememberedTarget& wanted, bool titleNamed,
+                                                  std::chrono::seconds wait) {
+    const platform::Clock::time_point deadline = os.Now() + wait;
+    for (;;) {
+        platform::WindowHandle window = TargetWindow::FindRemembered(os, wanted);
+        // A title asked for by name is that title: never another window of the same program.
+        if (titleNamed && TargetWindow::GetTitle(os, window) != wanted.title) {
+            window = 0;
+        }
+        const platform::Clock::time_point now = os.Now();
+        if (window != 0 || now >= deadline) {
+            return window;
+        }
+        os.SleepUntil(std::min(now + kTargetPoll, deadline));
+    }
 }
 
 std::optional<int> PlayCommand::LoadSequence(const PlayRequest& request) {
@@ -153,6 +172,9 @@ void PlayCommand::OnFinished(PlaybackEnd end) {
         break;
     case PlaybackEnd::Stopped:
         exitCode = interrupted.value_or(ExitCode::kStopped);
+        break;
+    case PlaybackEnd::UserMoved:
+        exitCode = *Fail(ExitCode::kStopped, "the playback stopped because you moved the mouse");
         break;
     case PlaybackEnd::TargetClosed:
         exitCode = *Fail(ExitCode::kNoTarget, "the target window closed during the playback");

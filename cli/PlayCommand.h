@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "session/Session.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,8 +26,9 @@ public:
     PlayCommand(const PlayCommand&) = delete;
     PlayCommand& operator=(const PlayCommand&) = delete;
 
-    // Loads the profile's settings and the sequence and finds the target window; needs no
-    // event loop. The exit status when the command ends here.
+    // Loads the profile's settings and the sequence and finds the target window, waiting for it
+    // as long as the request says; needs no event loop. The exit status when the command ends
+    // here.
     std::optional<int> Prepare(const PlayRequest& request);
     // On the GUI thread, after a successful Prepare: registers the Stop hotkey and starts the
     // playback. The exit status when it could not start.
@@ -37,6 +39,9 @@ private:
     // The exit status when the sequence cannot be played.
     std::optional<int> LoadSequence(const PlayRequest& request);
     void OnFinished(PlaybackEnd end);
+    // The window that is wanted, looked for until it appears or `wait` has passed; 0 then.
+    platform::WindowHandle WaitForTarget(const RememberedTarget& wanted, bool titleNamed,
+                                         std::chrono::seconds wait);
 
     platform::Services& os;
     ErrorSink error;

@@ -124,6 +124,8 @@ struct ProfileSettings {
     bool clicksOnly = false;
     std::int32_t repeatGapMs = 0;   // 0..kMaxRepeatGapMs
     std::int32_t jitterPercent = 0; // 0..kMaxJitterPercent
+    // A playback stops once the user moves the mouse by hand (Session's rule).
+    bool stopOnUserInput = true;
     HotkeySpec hotkeyRecord{0, 0};
     HotkeySpec hotkeyPlay{0, 0x78};
     HotkeySpec hotkeyPause{0, 0};

@@ -211,6 +211,10 @@ public:
 // its identifier.
 using HotkeyReceiver = std::function<void(WindowHandle window, int id)>;
 
+// Gets, on the GUI thread, a movement of the pointer that the user made by hand: how far it went
+// across and down, in pixels of the screen.
+using UserMotionReceiver = std::function<void(double dx, double dy)>;
+
 // Gets, on the GUI thread, a request from outside to end the program, as the exit status a
 // shell expects for it: 130 for an interrupt (Ctrl+C), 143 for a termination (SIGTERM, or the
 // console window closed).
@@ -245,6 +249,11 @@ public:
     // (GetLastInputInfo), on Clock: input that the installed hooks did not see shows that the
     // system dropped them. Nothing where the system does not tell (X11).
     virtual std::optional<Clock::time_point> LastInputTime() = 0;
+    // Watches the pointer for movements by the user's own devices, never for synthetic input: on
+    // Windows the mouse input without LLMHF_INJECTED, on X11 the raw motion of every device but
+    // the XTEST ones, which carry what programs send (this one's playback too). An empty
+    // receiver ends the watch. False when the system cannot tell the two apart.
+    virtual bool WatchUserMotion(UserMotionReceiver receiver) = 0;
 
     // Window queries. Texts are UTF-8; "" when unknown.
     virtual bool IsWindow(WindowHandle window) = 0;

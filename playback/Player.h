@@ -27,6 +27,7 @@ enum class PlaybackEnd {
     NotInFront,   // the target could not be brought to the front for the first action or a key
     Covered,      // another window covers the point of a press
     WaitTimedOut, // a wait saw nothing it waited for within its time-out
+    UserMoved,    // stopped because the user moved the mouse (Session's rule, not the player's)
 };
 
 // How a playback runs: with looping on it repeats until stopped, otherwise it plays `repeat`

@@ -4,6 +4,7 @@
 #include "session/StatusText.h"
 
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <utility>
 #include <vector>
@@ -28,10 +29,13 @@ std::string UnreadableSequenceText(const ClickSequence& sequence) {
 } // namespace
 
 Session::Session(platform::Services& os, Player::GuiPoster postToGui)
-    : os(os), recorder(os), player(os, std::move(postToGui)), hotkeys(os) {}
+    : os(os), recorder(os), player(os, std::move(postToGui)), hotkeys(os) {
+    player.SetOnFinished([this](PlaybackEnd end) { OnPlaybackFinished(end); });
+}
 
 Session::~Session() {
     player.Stop();
+    WatchUserMotion(false);
     try {
         EndRecording();
     } catch (const std::exception&) {
@@ -254,11 +258,63 @@ Session::PlayStart Session::Play() {
         return PlayStart::TargetElevated;
     }
     EndPick();
+    stoppedByUser = false;
     if (!player.Start(target, current.sequence, PlaybackOptionsOfSettings())) {
         return PlayStart::Refused;
     }
     notice.clear();
+    WatchUserMotion(current.settings.stopOnUserInput);
     return PlayStart::Started;
+}
+
+void Session::WatchUserMotion(bool watch) {
+    userMovedX = 0;
+    userMovedY = 0;
+    if (watch == watchingUserMotion) {
+        return;
+    }
+    // A system that cannot tell the user's movements from synthetic ones plays without the
+    // watch: stopping on the playback's own moves would end every playback at once.
+    watchingUserMotion =
+        os.WatchUserMotion(watch ? platform::UserMotionReceiver(
+                                       [this](double dx, double dy) { OnUserMotion(dx, dy); })
+                                 : platform::UserMotionReceiver()) &&
+        watch;
+}
+
+// Paused, the user has the mouse: only what moves while the playback goes on counts.
+void Session::OnUserMotion(double dx, double dy) {
+    if (!player.IsPlaying() || player.IsPaused() || stoppedByUser) {
+        return;
+    }
+    userMovedX += dx;
+    userMovedY += dy;
+    if (std::hypot(userMovedX, userMovedY) > kUserMotionLimit) {
+        stoppedByUser = true;
+        player.Stop();
+    }
+}
+
+void Session::OnPlaybackFinished(PlaybackEnd end) {
+    // The end of a playback that Restart replaced comes while the new one runs.
+    if (!player.IsPlaying()) {
+        WatchUserMotion(false);
+    }
+    if (end == PlaybackEnd::Stopped && std::exchange(stoppedByUser, false)) {
+        end = PlaybackEnd::UserMoved;
+        notice = StoppedByUserText();
+    }
+    if (onPlaybackFinished) {
+        onPlaybackFinished(end);
+    }
+}
+
+bool Session::SetStopOnUserInput(bool stop) {
+    current.settings.stopOnUserInput = stop;
+    if (player.IsPlaying()) {
+        WatchUserMotion(stop);
+    }
+    return SaveSettings();
 }
 
 PlaybackOptions Session::PlaybackOptionsOfSettings() const {
@@ -275,7 +331,7 @@ PlaybackOptions Session::PlaybackOptionsOfSettings() const {
 }
 
 void Session::SetOnPlaybackFinished(Player::FinishCallback onFinished) {
-    player.SetOnFinished(std::move(onFinished));
+    onPlaybackFinished = std::move(onFinished);
 }
 
 void Session::TogglePause() {
@@ -289,6 +345,8 @@ void Session::TogglePause() {
         } else {
             player.Pause();
         }
+        userMovedX = 0;
+        userMovedY = 0;
     }
 }
 

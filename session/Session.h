@@ -139,8 +139,13 @@ public:
         // every input sent to it, without an error.
         TargetElevated,
     };
-    // Plays with the profile's loop flag, speed and repeat count.
+    // Plays with the profile's loop flag, speed and repeat count. With stopOnUserInput on, a
+    // movement of the mouse by hand of more than kUserMotionLimit pixels from where it was
+    // when the playback started or last resumed stops it, which then ends as UserMoved; the
+    // playback's own input never counts.
     PlayStart Play();
+    static constexpr double kUserMotionLimit = 8;
+    // Gets why each playback ended, on the thread the player's poster hands it to.
     void SetOnPlaybackFinished(Player::FinishCallback onFinished);
     // Pauses or resumes whatever runs: the recording, else the playback.
     void TogglePause();
@@ -165,6 +170,8 @@ public:
     bool SetClicksOnly(bool clicksOnly) { return Set(&ProfileSettings::clicksOnly, clicksOnly); }
     bool SetRepeatGap(std::int32_t ms) { return Set(&ProfileSettings::repeatGapMs, ms); }
     bool SetJitter(std::int32_t percent) { return Set(&ProfileSettings::jitterPercent, percent); }
+    // Applies to a playback under way too.
+    bool SetStopOnUserInput(bool stop);
 
     // Now and then while recording: brings back the input hooks of a recording that the
     // system dropped (Recorder::RestoreDroppedHooks). The status then says so for a while.
@@ -215,6 +222,10 @@ private:
         return SaveSettings();
     }
     PlaybackOptions PlaybackOptionsOfSettings() const;
+    // Watches the user's own mouse movements while a playback runs that stops on them.
+    void WatchUserMotion(bool watch);
+    void OnUserMotion(double dx, double dy);
+    void OnPlaybackFinished(PlaybackEnd end);
     EditHistory::Save SequenceSaver();
 
     platform::Services& os;
@@ -240,4 +251,11 @@ private:
     std::optional<Replaced> replaced;
     // The status line once nothing runs.
     std::string notice;
+    Player::FinishCallback onPlaybackFinished;
+    bool watchingUserMotion = false;
+    // How far the user moved the mouse by hand since the playback started or last resumed, and
+    // whether that stopped it.
+    double userMovedX = 0;
+    double userMovedY = 0;
+    bool stoppedByUser = false;
 };

@@ -22,6 +22,10 @@ std::string HooksRestoredText() {
     return "Recording: the system had dropped the input hook; it is back.";
 }
 
+std::string StoppedByUserText() {
+    return "Playback stopped: you moved the mouse";
+}
+
 std::string PlayingText(const PlaybackPosition& position, bool looping, std::int32_t repeat) {
     std::string text = "Playing pass " + std::to_string(position.pass);
     if (!looping) {

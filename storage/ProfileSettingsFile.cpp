@@ -45,6 +45,9 @@ void AddOptionalSettings(json& root, const ProfileSettings& settings) {
     if (settings.jitterPercent != defaults.jitterPercent) {
         root["jitter"] = settings.jitterPercent;
     }
+    if (settings.stopOnUserInput != defaults.stopOnUserInput) {
+        root["stopOnUserInput"] = settings.stopOnUserInput;
+    }
 }
 
 // Hotkeys the file does not name keep the caller's values.
@@ -101,6 +104,7 @@ bool LoadOptionalSettings(const json& root, ProfileSettings& settings) {
         speed != root.end() ? NearestPlaybackSpeed(speed->get<double>()) : defaults.speed;
     return ReadFlag(root, "recordKeys", defaults.recordKeys, settings.recordKeys) &&
            ReadFlag(root, "clicksOnly", defaults.clicksOnly, settings.clicksOnly) &&
+           ReadFlag(root, "stopOnUserInput", defaults.stopOnUserInput, settings.stopOnUserInput) &&
            ReadWhole(root, "repeat", defaults.repeat, 1, kMaxRepeat, settings.repeat) &&
            ReadWhole(root, "repeatGap", defaults.repeatGapMs, 0, kMaxRepeatGapMs,
                      settings.repeatGapMs) &&

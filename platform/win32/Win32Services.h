@@ -5,7 +5,7 @@
 namespace platform::win32 {
 
 // The seam served by the Win32 API itself; each group of services is defined in the file of
-// its name (Hook, Windows, Processes, Activation, Input, Hotkeys, Keys, Time).
+// its name (Hook, UserMotion, Windows, Processes, Activation, Input, Hotkeys, Keys, Time).
 class Win32Services final : public Services {
 public:
     HookHandle InstallMouseHook(HookProc proc) override;
@@ -16,6 +16,7 @@ public:
     bool HoldPointer() override;
     void ReleasePointer() override;
     std::optional<Clock::time_point> LastInputTime() override;
+    bool WatchUserMotion(UserMotionReceiver receiver) override;
 
     bool IsWindow(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;

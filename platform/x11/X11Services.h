@@ -3,21 +3,24 @@
 // The X11 implementation of the platform services. Connections open on first need, so the
 // program links and starts without a display; without one, queries answer false, 0 or "".
 //
-// Three connections: a shared one for queries and synthetic input, usable from any thread under
+// Four connections: a shared one for queries and synthetic input, usable from any thread under
 // a lock (the playback thread calls it); one of the GUI thread for the hotkey grabs, their key
-// events, the pointer grab of a pick and the RECORD control; and the RECORD data connection while a
-// mouse hook is installed. Both GUI-thread connections are watched from the default GLib main
-// context, so hook procedures and hotkeys run on the thread that runs that context.
+// events, the pointer grab of a pick and the RECORD control; the RECORD data connection while a
+// mouse hook is installed; and one for the raw pointer motion while the user's movements are
+// watched. The GUI-thread connections are watched from the default GLib main context, so hook
+// procedures, hotkeys and the user's movements reach the thread that runs that context.
 
 #include "platform/Platform.h"
 #include "platform/x11/Connection.h"
 #include "platform/x11/DisplayWatch.h"
+#include "platform/x11/RawMotion.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sys/types.h>
@@ -40,6 +43,7 @@ public:
     bool HoldPointer() override;
     void ReleasePointer() override;
     std::optional<Clock::time_point> LastInputTime() override;
+    bool WatchUserMotion(UserMotionReceiver receiver) override;
 
     bool IsWindow(WindowHandle window) override;
     bool IsWindowVisible(WindowHandle window) override;
@@ -138,6 +142,9 @@ private:
     static int OnRoundTripTimer(void* self);
     void DispatchHookEvents();
 
+    void OnMotionReadable();
+    const PointerDevice& PointerDeviceOf(Display* display, int id);
+
     bool GrabVariants(Display* display, const Hotkey& hotkey, bool grab);
     bool GrabEscape(Display* display, bool grab);
     void OnGrabbedButtonRelease(const XButtonEvent& event);
@@ -179,6 +186,15 @@ private:
     std::int32_t wheelRemainder[2] = {};
     HotkeyReceiver hotkeyReceiver;
     InterruptHandler interruptHandler;
+
+    // The watch of the user's pointer movements: a connection of its own that selects the raw
+    // motion of the master pointers, read on the GUI thread.
+    Connection motionData;
+    std::unique_ptr<DisplayWatch> motionWatch;
+    int xinputOpcode = 0;
+    std::map<int, PointerDevice> pointerDevices;
+    RawMotion rawMotion;
+    UserMotionReceiver userMotion;
 };
 
 } // namespace platform::x11

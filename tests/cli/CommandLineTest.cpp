@@ -38,6 +38,7 @@ TEST(CommandLine, HelpListsEveryOption) {
              "\n  --jitter PERCENT        ",
              "\n  --target-exe NAME       ",
              "\n  --target-title TITLE    ",
+             "\n  --wait-target SECONDS   wait up to SECONDS",
              "\nExit status: 0 ",
          }) {
         EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
@@ -73,6 +74,8 @@ TEST(CommandLine, PlayTakesItsOptionsWithTheirValues) {
         {{"--play", "S", "--repeat-gap", "3600000", "--jitter", "0"},
          {"S", "", {}, {}, {}, {}, 3600000, 0}},
         {{"--jitter", "50", "--play", "S", "--repeat-gap", "0"}, {"S", "", {}, {}, {}, {}, 0, 50}},
+        {{"--play", "S", "--wait-target", "1"}, {"S", "", {}, {}, {}, {}, {}, {}, 1}},
+        {{"--wait-target", "3600", "--play", "S"}, {"S", "", {}, {}, {}, {}, {}, {}, 3600}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args[1]);
@@ -89,6 +92,7 @@ TEST(CommandLine, PlayTakesItsOptionsWithTheirValues) {
         EXPECT_EQ(result.play->targetTitle, c.request.targetTitle);
         EXPECT_EQ(result.play->repeatGapMs, c.request.repeatGapMs);
         EXPECT_EQ(result.play->jitterPercent, c.request.jitterPercent);
+        EXPECT_EQ(result.play->waitTargetSeconds, c.request.waitTargetSeconds);
     }
 }
 
@@ -123,6 +127,13 @@ TEST(CommandLine, AWrongPlayIsAUsageErrorNamingTheProblem) {
         {{"--play", "S", "--jitter", "51"}, "needs a whole number from 0 to 50, not '51'"},
         {{"--play", "S", "--jitter", "5%"}, "not '5%'"},
         {{"--play", "S", "--target-exe", ""}, "needs an executable's name, not ''"},
+        {{"--play", "S", "--wait-target", "0"},
+         "needs a whole number of seconds from 1 to 3600, not '0'"},
+        {{"--play", "S", "--wait-target", "3601"}, "not '3601'"},
+        {{"--play", "S", "--wait-target", "1.5"}, "not '1.5'"},
+        {{"--play", "S", "--wait-target", "10s"}, "not '10s'"},
+        {{"--play", "S", "--wait-target"}, "option '--wait-target' needs a whole number"},
+        {{"--wait-target", "5"}, "option '--wait-target' needs '--play SEQUENCE'"},
         {{"--play", "S", "--loop"}, "unknown option '--loop'"},
         {{"--play", "S", "extra"}, "unknown option 'extra'"},
         {{"--play", "S", "--help"}, "unknown option '--help'"},

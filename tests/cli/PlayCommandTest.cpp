@@ -297,6 +297,55 @@ TEST_F(PlayCommandTest, ATargetRunningAsAdministratorExitsFourBeforeAnyInput) {
     EXPECT_TRUE(os.Calls({"SetForegroundWindow", "SetCursorPos", "SendMouseInput"}).empty());
 }
 
+// --wait-target looks for the window until it appears, then plays; a window that never comes
+// ends the command as a missing one does, once the time is up.
+TEST_F(PlayCommandTest, WaitTargetPlaysOnceTheWindowAppearsOrExitsThreeAfterTheTime) {
+    os.CloseWindow(kEditor);
+    os.At(fake::Ms(2500), [this] { Window(kEditor, "editor.exe", "notes.txt - Editor"); });
+    PlayRequest request{"Sequence 1"};
+    request.waitTargetSeconds = 10;
+    EXPECT_EQ(Run(request), 0);
+    EXPECT_EQ(Clicked(), 2u);
+    // Found within one look of its appearing.
+    EXPECT_GE(os.Elapsed(), fake::Ms(2500));
+    EXPECT_LE(os.Elapsed(), fake::Ms(2500 + 200 + 20));
+    EXPECT_TRUE(errors.empty());
+
+    os.CloseWindow(kEditor);
+    const fake::Ms start = os.Elapsed();
+    request.waitTargetSeconds = 3;
+    EXPECT_EQ(Run(request), 3);
+    EXPECT_EQ(os.Elapsed() - start, fake::Ms(3000));
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"Tapwright++: no single window of 'editor.exe' titled "
+                                       "'notes.txt - Editor' was found\n"});
+    EXPECT_EQ(Clicked(), 2u);
+}
+
+// The profile's rule holds on the command line too: a hand on the mouse ends the playback with
+// the status of a stop, and says why.
+TEST_F(PlayCommandTest, MovingTheMouseByHandStopsThePlaybackWithFive) {
+    ASSERT_TRUE(Storage::SaveSequence(
+        "Default", {"Held",
+                    {ClickAction(5, 5, 0, 0, true), ClickAction(5, 5, 60000, 0, false)},
+                    Remembered()}));
+    os.FreezeClock(true);
+    const auto moveAfterThePress = [&] {
+        while (os.Inputs().empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // Delivered on the loop's thread, as the system's events are.
+        std::lock_guard<std::mutex> lock(mutex);
+        calls.push_back([this] { os.MoveByHand(0, 20); });
+        posted.notify_all();
+    };
+    EXPECT_EQ(Run({"Held"}, moveAfterThePress), 5);
+    EXPECT_EQ(Clicked(), 2u);
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "Tapwright++: the playback stopped because you moved the mouse\n"});
+    EXPECT_FALSE(os.WatchingUserMotion());
+}
+
 // Ctrl+C and SIGTERM stop the playback with the shell's statuses, and what it held is let go.
 TEST_F(PlayCommandTest, AnInterruptStopsThePlaybackReleasesItsButtonsAndExitsAsTheShellExpects) {
     ASSERT_TRUE(Storage::SaveSequence(

@@ -152,21 +152,30 @@ def scenario(p):
     status, _, err = p.run("--play", SEQUENCE)
     check(status == 3 and err.count("\n") == 1, f"without the target window: {status} {err!r}")
 
+    # --wait-target: the window appears a while after the command started, which then plays.
+    waiting = p.start("--play", SEQUENCE, "--wait-target", "30")
+    time.sleep(1.5)
+    check(waiting.poll() is None, f"--wait-target ended before the window came: {waiting.poll()}")
     target = p.start_target()
     try:
+        status = waiting.wait(60)
+        check(status == 0, f"--wait-target exits {status}: {(p.workdir / 'program.log').read_text()}")
+        check(presses(target) == CLICKS, f"the fixture logged {presses(target)}")
+
         status, _, err = p.run("--play", SEQUENCE, "--repeat", "2")
         check((status, err) == (0, ""), f"--play --repeat 2 exits {status}: {err!r}")
-        check(presses(target) == CLICKS * 2, f"the fixture logged {presses(target)}")
+        check(presses(target) == CLICKS * 3, f"the fixture logged {presses(target)}")
 
         status, _, err = p.run("--play", "Unbound", "--target-exe", "no-such-program")
         check(status == 3, f"a target of another executable: {status} {err!r}")
         status, _, err = p.run("--play", "Unbound", "--target-title", TITLE, "--speed", "4")
         check((status, err) == (0, ""), f"--target-title: {status} {err!r}")
-        check(len(presses(target)) == 6, f"the fixture logged {presses(target)}")
+        check(len(presses(target)) == 4 * len(CLICKS), f"the fixture logged {presses(target)}")
 
         # F10, the profile's Stop hotkey, ends a playback that waits a minute for its move.
         playing = p.start("--play", "Long", "--profile", "Work")
-        wait_until("the first click of the long sequence", lambda: len(presses(target)) == 7, 60)
+        wait_until("the first click of the long sequence",
+                   lambda: len(presses(target)) == 4 * len(CLICKS) + 1, 60)
         started = time.monotonic()
         p.session.key("F10")
         status = playing.wait(30)

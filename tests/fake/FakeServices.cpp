@@ -343,6 +343,39 @@ std::optional<platform::Clock::time_point> FakeServices::LastInputTime() {
     return tellLastInput ? std::optional(lastInput) : std::nullopt;
 }
 
+bool FakeServices::WatchUserMotion(platform::UserMotionReceiver receiver) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (receiver && refuseUserMotion) {
+        return false;
+    }
+    userMotion = std::move(receiver);
+    return true;
+}
+
+bool FakeServices::WatchingUserMotion() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return static_cast<bool>(userMotion);
+}
+
+void FakeServices::RefuseUserMotion(bool refuse) {
+    std::lock_guard<std::mutex> lock(mutex);
+    refuseUserMotion = refuse;
+}
+
+// The receiver runs outside the lock, as the GUI thread's events do: it may stop the playback.
+bool FakeServices::MoveByHand(double dx, double dy) {
+    platform::UserMotionReceiver receiver;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        receiver = userMotion;
+    }
+    if (!receiver) {
+        return false;
+    }
+    receiver(dx, dy);
+    return true;
+}
+
 void FakeServices::RefuseHotKey(std::uint32_t mods, std::uint32_t vk) {
     std::lock_guard<std::mutex> lock(mutex);
     refusedHotkeys.emplace(mods & kComboMods, vk);

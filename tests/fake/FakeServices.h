@@ -128,6 +128,12 @@ public:
     // answer in time: events reach no procedure, and removing a dropped hook fails.
     void TellLastInput(bool tell);
     void DropHooks();
+    // The watch of the user's own pointer movements: whether one is on, and a movement by hand
+    // that reaches its receiver; false when nobody watches. The synthetic input of
+    // SetCursorPos and SendMouseInput never reaches it. RefuseUserMotion makes the watch fail.
+    bool WatchingUserMotion() const;
+    bool MoveByHand(double dx, double dy);
+    void RefuseUserMotion(bool refuse);
 
     // Hotkeys: a combination held by another program, the current registrations, and a key
     // press that reaches the receiver when a registration matches; false when none does.
@@ -140,10 +146,10 @@ public:
     void SetSystemMetric(int index, int value);
 
     // The journal: every call but Now, SleepUntil, SwitchToThread, GetForegroundWindow,
-    // ActivationSettleTime, LastInputTime, CaptureClientArea and the waiters', as "Name arg…" in
-    // call order; Calls(names) keeps the calls of those names only. Inputs holds every
-    // SendMouseInput, KeyInputs every SendKeyInput as "<ms>ms <vk> [sc <scan code>] down|up";
-    // RefuseInput refuses both.
+    // ActivationSettleTime, LastInputTime, CaptureClientArea, WatchUserMotion and the waiters', as
+    // "Name arg…" in call order; Calls(names) keeps the calls of those names only. Inputs holds
+    // every SendMouseInput, KeyInputs every SendKeyInput as "<ms>ms <vk> [sc <scan code>]
+    // down|up"; RefuseInput refuses both.
     std::vector<std::string> Calls() const;
     std::vector<std::string> Calls(const std::vector<std::string>& names) const;
     std::vector<Input> Inputs() const;
@@ -159,6 +165,7 @@ public:
     bool HoldPointer() override;
     void ReleasePointer() override;
     std::optional<platform::Clock::time_point> LastInputTime() override;
+    bool WatchUserMotion(platform::UserMotionReceiver receiver) override;
     bool IsWindow(platform::WindowHandle window) override;
     bool IsWindowVisible(platform::WindowHandle window) override;
     bool IsIconic(platform::WindowHandle window) override;
@@ -267,6 +274,8 @@ private:
     bool pointerHeld = false;
     bool refuseHold = false;
     platform::Clock::time_point lastInput = start;
+    platform::UserMotionReceiver userMotion;
+    bool refuseUserMotion = false;
 
     std::vector<HotkeyRegistration> hotkeys;
     std::set<std::pair<std::uint32_t, std::uint32_t>> refusedHotkeys;

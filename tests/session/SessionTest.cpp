@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -490,6 +492,135 @@ TEST_F(SessionTest, EndingTheSessionWhileRecordingSavesTheRecording) {
         ClickInTarget(5, 6);
     }
     EXPECT_EQ(Stored("Sequence 1").actions.size(), 2u);
+}
+
+// A playback that presses the left button at once and would release it a minute later.
+ClickSequence HeldPress() {
+    return {"Held", {ClickAction(5, 5, 0, 0, true), ClickAction(5, 5, 60000, 0, false)}, {}};
+}
+
+class UserMotionTest : public SessionTest {
+protected:
+    UserMotionTest() {
+        EXPECT_TRUE(Storage::SaveSequence("Default", HeldPress()));
+        EXPECT_TRUE(session.OpenSequence("Held"));
+        session.SetOnPlaybackFinished([this](PlaybackEnd end) { ends.push_back(end); });
+        // The release stays due: the playback holds the press until something ends it.
+        os.FreezeClock(true);
+    }
+    ~UserMotionTest() override {
+        session.Stop();
+        os.FreezeClock(false);
+    }
+
+    // Plays until the press is out.
+    void PlayHolding() {
+        os.ClearJournal();
+        ASSERT_EQ(session.Play(), Session::PlayStart::Started);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (os.Inputs().empty() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(os.Inputs().size(), 1u);
+    }
+
+    std::vector<PlaybackEnd> ends;
+};
+
+// More than 8 pixels from where the hand was when the playback started, however it got there;
+// a hand that wobbles within them, or comes back, plays on.
+TEST_F(UserMotionTest, MovingTheMouseByHandMoreThanEightPixelsStopsThePlayback) {
+    const struct {
+        std::vector<std::pair<double, double>> moves;
+        bool stops;
+    } cases[] = {
+        {{{3, 4}}, false},          {{{5, 0}, {3, 0}}, false},
+        {{{-6, 0}, {0, 5}}, false}, {{{6, 0}, {-6, 0}, {6, 0}, {-6, 0}}, false},
+        {{{5, 0}, {4, 0}}, true},   {{{0.5, 0.5}, {6, 6}}, true},
+        {{{-40, 25}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stops);
+        ends.clear();
+        PlayHolding();
+        ASSERT_TRUE(os.WatchingUserMotion());
+        for (const auto& [dx, dy] : c.moves) {
+            os.MoveByHand(dx, dy);
+        }
+        EXPECT_EQ(session.IsPlaying(), !c.stops);
+        if (c.stops) {
+            EXPECT_EQ(ends, std::vector<PlaybackEnd>{PlaybackEnd::UserMoved});
+            EXPECT_EQ(session.StatusText(), "Playback stopped: you moved the mouse");
+            // What the playback held is let go.
+            ASSERT_EQ(os.Inputs().size(), 2u);
+            EXPECT_EQ(os.Inputs().back().flags, platform::MOUSEEVENTF_LEFTUP);
+            EXPECT_FALSE(os.WatchingUserMotion());
+        }
+        session.Stop();
+        EXPECT_FALSE(os.WatchingUserMotion());
+        // A Stop of the user's own is no movement.
+        EXPECT_EQ(ends.front(), c.stops ? PlaybackEnd::UserMoved : PlaybackEnd::Stopped);
+    }
+}
+
+// With the setting off nothing is watched, and switching it during a playback applies at once;
+// the setting is the profile's.
+TEST_F(UserMotionTest, WithTheSettingOffMovingTheMouseNeverStops) {
+    ASSERT_TRUE(session.SetStopOnUserInput(false));
+    PlayHolding();
+    EXPECT_FALSE(os.WatchingUserMotion());
+    EXPECT_FALSE(os.MoveByHand(500, 500));
+    EXPECT_TRUE(session.IsPlaying());
+
+    ASSERT_TRUE(session.SetStopOnUserInput(true));
+    EXPECT_TRUE(os.MoveByHand(9, 0));
+    EXPECT_FALSE(session.IsPlaying());
+    EXPECT_EQ(ends, std::vector<PlaybackEnd>{PlaybackEnd::UserMoved});
+
+    ASSERT_TRUE(session.SetStopOnUserInput(false));
+    ProfileSettings stored;
+    ASSERT_TRUE(Storage::LoadProfileSettings("Default", stored));
+    EXPECT_FALSE(stored.stopOnUserInput);
+}
+
+// Paused, the user has the mouse; once resumed, only what moves from there on counts.
+TEST_F(UserMotionTest, MovementsWhilePausedDoNotCount) {
+    PlayHolding();
+    os.MoveByHand(6, 0);
+    session.TogglePause();
+    os.MoveByHand(300, 0);
+    session.TogglePause();
+    os.MoveByHand(6, 0);
+    EXPECT_TRUE(session.IsPlaying());
+    os.MoveByHand(3, 0);
+    EXPECT_FALSE(session.IsPlaying());
+}
+
+// The playback's own input, moves included, is never the user's: a whole playback plays out.
+TEST_F(UserMotionTest, ThePlaybacksOwnInputNeverStopsIt) {
+    std::vector<MouseAction> moves;
+    for (int i = 0; i < 50; ++i) {
+        moves.push_back(MoveAction(i * 5 % 300, i * 7 % 200, 10));
+    }
+    ASSERT_TRUE(Storage::SaveSequence("Default", {"Moves", moves, {}}));
+    ASSERT_TRUE(session.OpenSequence("Moves"));
+    os.FreezeClock(false);
+    ASSERT_EQ(session.Play(), Session::PlayStart::Started);
+    while (session.IsPlaying()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    session.Stop(); // joins the playback thread, which tells the end
+    EXPECT_EQ(ends, std::vector<PlaybackEnd>{PlaybackEnd::Completed});
+    EXPECT_EQ(os.Inputs().size(), moves.size());
+    EXPECT_FALSE(os.WatchingUserMotion());
+}
+
+// A system that cannot tell the hand from synthetic input plays without the rule.
+TEST_F(UserMotionTest, APlaybackGoesOnWhereTheSystemCannotWatchTheHand) {
+    os.RefuseUserMotion(true);
+    PlayHolding();
+    EXPECT_FALSE(os.MoveByHand(50, 0));
+    EXPECT_TRUE(session.IsPlaying());
 }
 
 } // namespace

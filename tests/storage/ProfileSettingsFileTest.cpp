@@ -216,13 +216,19 @@ TEST_F(StorageTest, PacingSettingsAreWrittenOnlyWhenUsed) {
         bool clicksOnly;
         std::int32_t gap;
         std::int32_t jitter;
+        bool stopOnUserInput;
         nlohmann::json added;
     } cases[] = {
-        {false, 0, 0, nlohmann::json::object()},
-        {true, 0, 0, {{"clicksOnly", true}}},
-        {false, 3600000, 0, {{"repeatGap", 3600000}}},
-        {false, 0, 50, {{"jitter", 50}}},
-        {true, 250, 10, {{"clicksOnly", true}, {"jitter", 10}, {"repeatGap", 250}}},
+        {false, 0, 0, true, nlohmann::json::object()},
+        {true, 0, 0, true, {{"clicksOnly", true}}},
+        {false, 3600000, 0, true, {{"repeatGap", 3600000}}},
+        {false, 0, 50, true, {{"jitter", 50}}},
+        {false, 0, 0, false, {{"stopOnUserInput", false}}},
+        {true,
+         250,
+         10,
+         false,
+         {{"clicksOnly", true}, {"jitter", 10}, {"repeatGap", 250}, {"stopOnUserInput", false}}},
     };
     for (const auto& c : cases) {
         nlohmann::json expected = nlohmann::json::parse(defaultSettingsFile);
@@ -231,12 +237,15 @@ TEST_F(StorageTest, PacingSettingsAreWrittenOnlyWhenUsed) {
         saved.clicksOnly = c.clicksOnly;
         saved.repeatGapMs = c.gap;
         saved.jitterPercent = c.jitter;
+        saved.stopOnUserInput = c.stopOnUserInput;
         ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
         EXPECT_EQ(nlohmann::json::parse(ReadBytes(SettingsFile("Work"))), expected);
         ProfileSettings loaded = CallerSettings();
+        loaded.stopOnUserInput = !c.stopOnUserInput;
         ASSERT_TRUE(Storage::LoadProfileSettings("Work", loaded));
-        EXPECT_EQ(std::tie(loaded.clicksOnly, loaded.repeatGapMs, loaded.jitterPercent),
-                  std::tie(c.clicksOnly, c.gap, c.jitter));
+        EXPECT_EQ(std::tie(loaded.clicksOnly, loaded.repeatGapMs, loaded.jitterPercent,
+                           loaded.stopOnUserInput),
+                  std::tie(c.clicksOnly, c.gap, c.jitter, c.stopOnUserInput));
     }
 }
 
@@ -247,14 +256,16 @@ TEST_F(StorageTest, PacingSettingsOutsideTheirRangeLoadAsTheNearestAndOtherTypes
         bool clicksOnly;
         std::int32_t gap;
         std::int32_t jitter;
+        bool stopOnUserInput;
     } cases[] = {
-        {R"({})", true, false, 0, 0},
-        {R"({"clicksOnly": true, "repeatGap": 1500.7, "jitter": 12})", true, true, 1500, 12},
-        {R"({"repeatGap": -1, "jitter": -3})", true, false, 0, 0},
-        {R"({"repeatGap": 1e300, "jitter": 51})", true, false, 3600000, 50},
-        {R"({"clicksOnly": "yes"})", false, true, 7, 9},
-        {R"({"repeatGap": "1s"})", false, true, 7, 9},
-        {R"({"jitter": null})", false, true, 7, 9},
+        {R"({})", true, false, 0, 0, true},
+        {R"({"clicksOnly": true, "repeatGap": 1500.7, "jitter": 12})", true, true, 1500, 12, true},
+        {R"({"repeatGap": -1, "jitter": -3, "stopOnUserInput": false})", true, false, 0, 0, false},
+        {R"({"repeatGap": 1e300, "jitter": 51})", true, false, 3600000, 50, true},
+        {R"({"clicksOnly": "yes"})", false, true, 7, 9, false},
+        {R"({"repeatGap": "1s"})", false, true, 7, 9, false},
+        {R"({"jitter": null})", false, true, 7, 9, false},
+        {R"({"stopOnUserInput": 0})", false, true, 7, 9, false},
     };
     for (const auto& c : cases) {
         WriteBytes(SettingsFile("Work"), c.file);
@@ -262,9 +273,11 @@ TEST_F(StorageTest, PacingSettingsOutsideTheirRangeLoadAsTheNearestAndOtherTypes
         settings.clicksOnly = true;
         settings.repeatGapMs = 7;
         settings.jitterPercent = 9;
+        settings.stopOnUserInput = false;
         EXPECT_EQ(Storage::LoadProfileSettings("Work", settings), c.loaded) << c.file;
-        EXPECT_EQ(std::tie(settings.clicksOnly, settings.repeatGapMs, settings.jitterPercent),
-                  std::tie(c.clicksOnly, c.gap, c.jitter))
+        EXPECT_EQ(std::tie(settings.clicksOnly, settings.repeatGapMs, settings.jitterPercent,
+                           settings.stopOnUserInput),
+                  std::tie(c.clicksOnly, c.gap, c.jitter, c.stopOnUserInput))
             << c.file;
     }
 }

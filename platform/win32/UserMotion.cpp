@@ -1,0 +1,54 @@
+#include "platform/win32/Win32Services.h"
+
+#include <optional>
+#include <utility>
+
+namespace platform::win32 {
+
+namespace {
+
+// GUI thread only, as the hook procedures run there.
+UserMotionReceiver userMotion;
+HookHandle motionHook = 0;
+// Where the last mouse event, synthetic or not, left the pointer: a movement by hand goes from
+// there, also when a playback placed the pointer in between, since each of its clicks and moves
+// comes as an event at the point it placed the pointer.
+std::optional<Point> lastPoint;
+
+std::intptr_t OnMouseEvent(int code, std::uintptr_t message, std::intptr_t lParam) {
+    if (code != HC_ACTION) {
+        return 0;
+    }
+    const auto& info = *reinterpret_cast<const MouseHookInfo*>(lParam);
+    const std::optional<Point> before = std::exchange(lastPoint, info.pt);
+    if (message == WM_MOUSEMOVE && !(info.flags & LLMHF_INJECTED) && before && userMotion) {
+        const UserMotionReceiver receiver = userMotion;
+        receiver(info.pt.x - before->x, info.pt.y - before->y);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool Win32Services::WatchUserMotion(UserMotionReceiver receiver) {
+    userMotion = std::move(receiver);
+    if (!userMotion) {
+        if (motionHook != 0) {
+            RemoveMouseHook(std::exchange(motionHook, 0));
+        }
+        return true;
+    }
+    if (motionHook == 0) {
+        POINT cursor{};
+        lastPoint =
+            ::GetCursorPos(&cursor) ? std::optional(Point{cursor.x, cursor.y}) : std::nullopt;
+        motionHook = InstallMouseHook(OnMouseEvent);
+    }
+    if (motionHook == 0) {
+        userMotion = nullptr;
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform::win32
