@@ -227,7 +227,7 @@ private:
         platform::WindowHandle handle = 0;
         Window window;
         bool open = true;
-        std::vector<Painted> paints;
+        std::vector<Painted> paints{};
     };
 
     // Runs the events due until `target` and sets the clock to it, or stops at the first event
