@@ -150,6 +150,9 @@ std::optional<int> PlayCommand::Start() {
     });
     switch (session.Play()) {
     case Session::PlayStart::Started:
+        if (session.MissesUserMotion()) {
+            error(CommandError("moving the mouse cannot stop the playback on this system"));
+        }
         return std::nullopt;
     case Session::PlayStart::TargetElevated:
         return Fail(ExitCode::kInputBlocked,

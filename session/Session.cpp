@@ -481,7 +481,8 @@ std::string Session::StatusText() const {
         if (waited && action && action->IsWait()) {
             return WaitingText(*action, *waited);
         }
-        return PlayingText(player.Position(), player.IsLooping(), player.Repeat());
+        return PlayingText(player.Position(), player.IsLooping(), player.Repeat()) +
+               (MissesUserMotion() ? UserMotionUnseenText() : std::string());
     }
     return notice;
 }

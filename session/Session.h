@@ -172,6 +172,11 @@ public:
     bool SetJitter(std::int32_t percent) { return Set(&ProfileSettings::jitterPercent, percent); }
     // Applies to a playback under way too.
     bool SetStopOnUserInput(bool stop);
+    // A playback asked to stop on the user's mouse where the system cannot tell the user's
+    // movements from the playback's: it plays on without that stop.
+    bool MissesUserMotion() const {
+        return player.IsPlaying() && current.settings.stopOnUserInput && !watchingUserMotion;
+    }
 
     // Now and then while recording: brings back the input hooks of a recording that the
     // system dropped (Recorder::RestoreDroppedHooks). The status then says so for a while.

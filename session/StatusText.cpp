@@ -22,6 +22,10 @@ std::string HooksRestoredText() {
     return "Recording: the system had dropped the input hook; it is back.";
 }
 
+std::string UserMotionUnseenText() {
+    return " (moving the mouse cannot stop it here)";
+}
+
 std::string StoppedByUserText() {
     return "Playback stopped: you moved the mouse";
 }

@@ -21,5 +21,7 @@ std::string PlayingText(const PlaybackPosition& position, bool looping, std::int
 std::string WaitingText(const MouseAction& wait, std::int32_t waitedMs);
 // Why a playback ended at the wait in row `row` (from 1).
 std::string WaitMissedText(const MouseAction& wait, std::int32_t row);
+// Added to the playing text where moving the mouse cannot stop the playback.
+std::string UserMotionUnseenText();
 // A playback stopped because the user moved the mouse.
 std::string StoppedByUserText();

@@ -615,12 +615,15 @@ TEST_F(UserMotionTest, ThePlaybacksOwnInputNeverStopsIt) {
     EXPECT_FALSE(os.WatchingUserMotion());
 }
 
-// A system that cannot tell the hand from synthetic input plays without the rule.
-TEST_F(UserMotionTest, APlaybackGoesOnWhereTheSystemCannotWatchTheHand) {
+// A system that cannot tell the hand from synthetic input plays without the rule, and says so.
+TEST_F(UserMotionTest, APlaybackGoesOnWhereTheSystemCannotWatchTheHandAndSaysSo) {
     os.RefuseUserMotion(true);
     PlayHolding();
     EXPECT_FALSE(os.MoveByHand(50, 0));
     EXPECT_TRUE(session.IsPlaying());
+    EXPECT_TRUE(session.MissesUserMotion());
+    EXPECT_NE(session.StatusText().find("moving the mouse cannot stop it here"), std::string::npos)
+        << session.StatusText();
 }
 
 } // namespace
