@@ -62,7 +62,7 @@ bool SameCombination(const HotkeySpec& a, const HotkeySpec& b) {
 
 // The slot other than `slot` that holds the combination; 0 when none does.
 int SlotHolding(const ProfileSettings& settings, const HotkeySpec& spec, int slot) {
-    for (int other = CMD_RECORD; other <= CMD_LOOP; ++other) {
+    for (int other = CMD_RECORD; other <= CMD_CHECKPOINT; ++other) {
         if (other != slot && SameCombination(settings.Hotkey(other), spec)) {
             return other;
         }
@@ -116,13 +116,21 @@ wxString MainFrame::HotkeyText(int slot, const HotkeySpec& spec) {
     return session.GetHotkeys().Refused(slot) ? text + L" \u2014 in use" : text;
 }
 
+wxString MainFrame::CheckpointHint() {
+    const HotkeySpec& spec = session.Settings().hotkeyCheckpoint;
+    return spec.vk == 0 ? wxString("Checkpoint: no key set")
+                        : "Checkpoint: " + CombinationText(os, spec);
+}
+
 void MainFrame::UpdateHotkeyDisplay() {
     // The hotkey field of each slot, in command order.
     wxTextCtrl* MainFrame::*const fields[] = {
-        &MainFrame::recordHotkeyField, &MainFrame::playHotkeyField,    &MainFrame::pauseHotkeyField,
-        &MainFrame::stopHotkeyField,   &MainFrame::restartHotkeyField, &MainFrame::loopHotkeyField,
+        &MainFrame::recordHotkeyField,     &MainFrame::playHotkeyField,
+        &MainFrame::pauseHotkeyField,      &MainFrame::stopHotkeyField,
+        &MainFrame::restartHotkeyField,    &MainFrame::loopHotkeyField,
+        &MainFrame::checkpointHotkeyField,
     };
-    for (int slot = CMD_RECORD; slot <= CMD_LOOP; ++slot) {
+    for (int slot = CMD_RECORD; slot <= CMD_CHECKPOINT; ++slot) {
         wxTextCtrl* field = this->*fields[slot - CMD_RECORD];
         field->ChangeValue(HotkeyText(slot, session.Settings().Hotkey(slot)));
     }

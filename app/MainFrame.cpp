@@ -78,10 +78,11 @@ void MainFrame::BindEvents() {
     }
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnRestart), CMD_RESTART);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnLoopToggle), CMD_LOOP);
+    Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnCheckpoint), CMD_CHECKPOINT);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnSetHotkey), HOTKEY_SET_ID_BASE,
-         HOTKEY_SET_ID_BASE + CMD_LOOP);
+         HOTKEY_SET_ID_BASE + CMD_CHECKPOINT);
     Bind(wxEVT_BUTTON, Guarded(&MainFrame::OnClearHotkey), HOTKEY_CLEAR_ID_BASE,
-         HOTKEY_CLEAR_ID_BASE + CMD_LOOP);
+         HOTKEY_CLEAR_ID_BASE + CMD_CHECKPOINT);
     // Editing keys outside the Attempt of the hotkey editor, whose snapshot would copy the
     // whole sequence for every key.
     Bind(wxEVT_CHAR_HOOK, [this, capture = Guarded(&MainFrame::OnCharHook)](wxKeyEvent& event) {

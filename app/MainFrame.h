@@ -70,6 +70,7 @@ private:
     // Tells why a playback did not start where the user can do something about it.
     void TellPlayStart(Session::PlayStart start);
     void OnLoopToggle(wxCommandEvent& event);
+    void OnCheckpoint(wxCommandEvent& event);
     void OnPick(wxCommandEvent& event);
     // A pick chose the target, or was cancelled.
     void OnPickEnded();
@@ -149,6 +150,8 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void UpdateHotkeyDisplay();
     wxString HotkeyText(int slot, const HotkeySpec& spec);
+    // How to add a checkpoint while recording: its hotkey, or that it has none.
+    wxString CheckpointHint();
     void ApplyHotkeyChange();
 
     // Profiles and sequences.
@@ -223,6 +226,7 @@ private:
     wxTextCtrl* pauseHotkeyField = nullptr;
     wxTextCtrl* restartHotkeyField = nullptr;
     wxTextCtrl* loopHotkeyField = nullptr;
+    wxTextCtrl* checkpointHotkeyField = nullptr;
     wxCheckBox* recordKeysBox = nullptr;
     wxChoice* speedChoice = nullptr;
     wxSpinCtrl* repeatSpin = nullptr;

@@ -33,6 +33,8 @@ const char* const kCommandTips[] = {
     "Stop the playback, or stop and save the recording.",
     "Play the sequence again from its first action.",
     "Play the sequence over and over until it is stopped.",
+    "While recording, record a wait for the image around the pointer: the playback holds there "
+    "until the target shows it again.",
 };
 
 // The three small buttons beside or under a selector: new, rename, delete. `kind` names what
@@ -94,14 +96,10 @@ void MainFrame::InitUI() {
 
     auto* controlsBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, "CONTROLS");
     wxWindow* const controls = controlsBox->GetStaticBox();
-    // One command row: the coloured command button, its greyed hotkey field, Set and Clear.
-    auto addCommandRow = [&](wxAnyButton* button, wxTextCtrl*& field) {
-        const int command = button->GetId();
-        button->SetBackgroundColour(CommandColour(command));
-        button->SetForegroundColour(kCommandText);
-        button->SetFont(commandFont);
-        button->SetToolTip(kCommandTips[command - CMD_RECORD]);
-        const wxString name = button->GetLabel();
+    // One hotkey row under its header: the greyed hotkey field, Set and Clear.
+    auto addHotkeyRow = [&](wxWindow* header, int command, const wxString& name,
+                            wxTextCtrl*& field) {
+        header->SetToolTip(kCommandTips[command - CMD_RECORD]);
         field = new wxTextCtrl(controls, wxID_ANY, "(none)", wxDefaultPosition, wxDefaultSize,
                                wxTE_READONLY | wxTE_CENTRE);
         field->Enable(false);
@@ -119,8 +117,16 @@ void MainFrame::InitUI() {
         hotkeyRow->Add(field);
         hotkeyRow->Add(setClearRow);
         hotkeyRows.push_back(hotkeyRow);
-        controlsBox->Add(button, 0, wxEXPAND | wxTOP, dip(6));
+        controlsBox->Add(header, 0, wxEXPAND | wxTOP, dip(6));
         controlsBox->Add(hotkeyRow, 0, wxEXPAND);
+    };
+    // A command row: the coloured command button over its hotkey row.
+    auto addCommandRow = [&](wxAnyButton* button, wxTextCtrl*& field) {
+        const int command = button->GetId();
+        button->SetBackgroundColour(CommandColour(command));
+        button->SetForegroundColour(kCommandText);
+        button->SetFont(commandFont);
+        addHotkeyRow(button, command, button->GetLabel(), field);
     };
     // Record and Pause show their state as the loop toggle does: pressed while on.
     recordToggle = new wxToggleButton(controls, CMD_RECORD, "[ RECORD ]");
@@ -134,6 +140,8 @@ void MainFrame::InitUI() {
     addCommandRow(restartButton, restartHotkeyField);
     loopToggle = new wxToggleButton(controls, CMD_LOOP, "[ LOOP ]");
     addCommandRow(loopToggle, loopHotkeyField);
+    addHotkeyRow(new wxStaticText(controls, wxID_ANY, "Checkpoint"), CMD_CHECKPOINT, "Checkpoint",
+                 checkpointHotkeyField);
 
     loopStatusLabel = new wxStaticText(controls, wxID_ANY, "Loop: Inactive");
     loopStatusLabel->SetToolTip("Whether [ LOOP ] is on.");

@@ -160,7 +160,10 @@ void MainFrame::UpdatePlaybackControls() {
 }
 
 void MainFrame::ShowStatus() {
-    const wxString text = wxString::FromUTF8(session.StatusText());
+    wxString text = wxString::FromUTF8(session.StatusText());
+    if (session.ShowsRecordingCount()) {
+        text += L" \u00B7 " + CheckpointHint();
+    }
     if (statusLabel->GetLabel() != text) {
         statusLabel->SetLabel(text);
     }

@@ -138,6 +138,11 @@ void MainFrame::OnLoopToggle(wxCommandEvent& event) {
     TellSettingsSave(saved);
 }
 
+void MainFrame::OnCheckpoint(wxCommandEvent&) {
+    session.AddCheckpoint();
+    ShowStatus();
+}
+
 void MainFrame::OnPick(wxCommandEvent&) {
     switch (session.StartPick(NativeWindowHandle(*this),
                               [this](platform::WindowHandle) { OnPickEnded(); })) {

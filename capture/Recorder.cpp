@@ -68,7 +68,7 @@ platform::Point ClampInto(const platform::Rect& client, platform::Point point) {
 KeyRecording KeyRecordingOf(const ProfileSettings& settings) {
     KeyRecording keys;
     keys.enabled = settings.recordKeys;
-    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+    for (int command = CMD_RECORD; command <= CMD_CHECKPOINT; ++command) {
         keys.hotkeys.push_back(settings.Hotkey(command));
     }
     return keys;
@@ -113,6 +113,7 @@ bool Recorder::StartRecord(platform::WindowHandle window, KeyRecording keys) {
     mode = RecorderMode::Recording;
     actions.clear();
     owedMs = 0;
+    lastPointer.reset();
     heldButtons = {};
     keyFilter.Reset(std::move(keys.hotkeys));
     recordKeys = keys.enabled;
@@ -251,6 +252,7 @@ void Recorder::OnRecordEvent(std::uintptr_t message, const platform::MouseHookIn
     if (message != platform::WM_MOUSEMOVE && button == nullptr && !IsWheel(message)) {
         return;
     }
+    lastPointer = info.pt;
     platform::Point point = info.pt;
     platform::Rect client;
     if (!ToClient(point, client)) {
@@ -343,6 +345,34 @@ void Recorder::OnKeyEvent(std::uintptr_t message, const platform::KeyHookInfo* i
         action.down = press;
         Append(action, info->seen);
     }
+}
+
+Checkpoint Recorder::AddCheckpoint() {
+    if (mode != RecorderMode::Recording) {
+        return Checkpoint::NotRecording;
+    }
+    platform::Point point = lastPointer.value_or(platform::Point{-1, -1});
+    platform::Rect client;
+    if (!lastPointer || !ToClient(point, client) || !Contains(client, point)) {
+        return Checkpoint::PointerOutside;
+    }
+    const std::int32_t width = std::min(kCheckpointSide, client.right - client.left);
+    const std::int32_t height = std::min(kCheckpointSide, client.bottom - client.top);
+    const std::int32_t left = std::clamp(point.x - width / 2, client.left, client.right - width);
+    const std::int32_t top = std::clamp(point.y - height / 2, client.top, client.bottom - height);
+    Pixels pixels{width, height, {}};
+    if (!os.CaptureClientArea(target, {left, top, left + width, top + height}, pixels.rgb)) {
+        return Checkpoint::Unreadable;
+    }
+    MouseAction wait;
+    wait.type = static_cast<std::int32_t>(ActionType::WaitImage);
+    wait.x = left;
+    wait.y = top;
+    wait.picture = std::make_shared<const WaitPicture>(WaitPicture{std::move(pixels), {}});
+    wait.tolerance = kCheckpointTolerance;
+    wait.timeoutMs = kCheckpointTimeoutMs;
+    Append(wait, os.Now());
+    return Checkpoint::Recorded;
 }
 
 void Recorder::Append(MouseAction action, platform::Clock::time_point seen) {

@@ -15,9 +15,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum class RecorderMode : std::int32_t { Idle = 0, Picking = 1, Recording = 2, Paused = 3 };
+
+// How a checkpoint went: a wait recorded, or why not.
+enum class Checkpoint { Recorded, NotRecording, PointerOutside, Unreadable };
+
+// A checkpoint waits for the square of this side around the pointer, with this tolerance, for up
+// to this long.
+constexpr std::int32_t kCheckpointSide = 32;
+constexpr std::int32_t kCheckpointTolerance = 16;
+constexpr std::int32_t kCheckpointTimeoutMs = 10000;
 
 // Whether a recording takes keys, and the assigned hotkeys, whose keys it never takes.
 struct KeyRecording {
@@ -48,6 +58,9 @@ public:
     bool Pause();
     bool Resume();
     void Stop();
+    // While recording, records a wait for the picture that the target shows around the
+    // pointer's latest point, the square kept inside the client area.
+    Checkpoint AddCheckpoint();
     // The actions recorded so far.
     std::size_t ActionCount() const { return actions.size(); }
     // For a check now and then while recording: Windows removes a low-level hook that once did
@@ -100,6 +113,8 @@ private:
     bool watchKeys = false;
     // The latest event that reached a hook of the recording, or the hooks' installation.
     platform::Clock::time_point lastHookEvent{};
+    // Where the hooks of the recording last saw the pointer, on the screen.
+    std::optional<platform::Point> lastPointer;
     // The buttons whose press is recorded and not yet released.
     std::array<bool, kMouseButtons> heldButtons{};
     // The latest pause: what is released while paused counts as released then.

@@ -11,7 +11,7 @@ void Hotkeys::Uninstall() {
     if (!installed) {
         return;
     }
-    for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
+    for (int id = CMD_RECORD; id <= CMD_CHECKPOINT; ++id) {
         UnregisterOne(id);
     }
     installed = false;
@@ -32,10 +32,10 @@ void Hotkeys::UnregisterOne(int id) {
 
 void Hotkeys::Apply(const ProfileSettings& settings) {
     applied = settings;
-    for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
+    for (int id = CMD_RECORD; id <= CMD_CHECKPOINT; ++id) {
         UnregisterOne(id);
     }
-    for (int id = CMD_RECORD; id <= CMD_LOOP && !suspended; ++id) {
+    for (int id = CMD_RECORD; id <= CMD_CHECKPOINT && !suspended; ++id) {
         Register(id, settings.Hotkey(id));
     }
 }
@@ -46,7 +46,7 @@ void Hotkeys::Suspend(bool suspend) {
     }
     suspended = suspend;
     if (suspend) {
-        for (int id = CMD_RECORD; id <= CMD_LOOP; ++id) {
+        for (int id = CMD_RECORD; id <= CMD_CHECKPOINT; ++id) {
             UnregisterOne(id);
         }
     } else if (applied) {

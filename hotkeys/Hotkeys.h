@@ -1,7 +1,8 @@
 #pragma once
 
-// Registers the six transport commands' hotkeys as system-wide hotkeys bound to one window,
-// under the command identifiers 1 to 6, and remembers which ones the system refused.
+// Registers the seven commands' hotkeys (the six transport commands and the checkpoint) as
+// system-wide hotkeys bound to one window, under the command identifiers 1 to 7, and remembers
+// which ones the system refused.
 
 #include "model/Models.h"
 #include "platform/Platform.h"
@@ -17,7 +18,7 @@ public:
     void Uninstall();
     void RegisterOne(int id, const HotkeySpec& spec);
     void UnregisterOne(int id);
-    // Gives up all six before registering the profile's set, so that no key of the set before
+    // Gives up all seven before registering the profile's set, so that no key of the set before
     // stays registered or stands in the way of the new one.
     void Apply(const ProfileSettings& settings);
     // While suspended nothing is registered, so that a key field can take any key: Apply only
@@ -35,5 +36,5 @@ private:
     bool installed = false;
     bool suspended = false;
     std::optional<ProfileSettings> applied;
-    std::bitset<CMD_LOOP + 1> refused;
+    std::bitset<CMD_CHECKPOINT + 1> refused;
 };

@@ -53,6 +53,8 @@ const HotkeySpec& ProfileSettings::Hotkey(int command) const {
         return hotkeyRestart;
     case CMD_LOOP:
         return hotkeyLoop;
+    case CMD_CHECKPOINT:
+        return hotkeyCheckpoint;
     }
     throw std::out_of_range("hotkey slot " + std::to_string(command));
 }

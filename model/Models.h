@@ -27,6 +27,9 @@ constexpr int CMD_PAUSE = 3;
 constexpr int CMD_STOP = 4;
 constexpr int CMD_RESTART = 5;
 constexpr int CMD_LOOP = 6;
+// A hotkey without a button: pressed while recording, it records a wait for what the target
+// shows around the pointer.
+constexpr int CMD_CHECKPOINT = 7;
 constexpr int HOTKEY_SET_ID_BASE = 1000;
 constexpr int HOTKEY_CLEAR_ID_BASE = 2000;
 
@@ -132,8 +135,9 @@ struct ProfileSettings {
     HotkeySpec hotkeyStop{0, 0x79};
     HotkeySpec hotkeyRestart{0, 0};
     HotkeySpec hotkeyLoop{0, 0};
+    HotkeySpec hotkeyCheckpoint{0, 0};
 
-    // Slot n (CMD_RECORD..CMD_LOOP) of the six hotkeys, in command order.
+    // Slot n (CMD_RECORD..CMD_CHECKPOINT) of the seven hotkeys, in command order.
     HotkeySpec& Hotkey(int command);
     const HotkeySpec& Hotkey(int command) const;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 // How long the status tells that the hooks of the recording are back.
-constexpr std::chrono::seconds kHooksRestoredNotice{5};
+constexpr std::chrono::seconds kRecordingNoticeTime{5};
 
 std::string Quoted(const std::string& name) {
     return "'" + name + "'";
@@ -174,7 +174,7 @@ Session::RecordStart Session::StartRecording(bool replaceUnreadable) {
     }
     // The title as the user picked the window: the recorded clicks may change it.
     recordedTarget = TargetWindow::Remember(os, target);
-    hooksRestoredAt.reset();
+    recordingNoticeAt.reset();
     if (!recorder.StartRecord(target, KeyRecordingOf(current.settings))) {
         recorder.Stop();
         return RecordStart::HookRefused;
@@ -363,9 +363,27 @@ Session::PlayStart Session::Restart() {
     return Play();
 }
 
+bool Session::ShowsRecordingCount() const {
+    return recorder.mode == RecorderMode::Recording &&
+           !(recordingNoticeAt && os.Now() - *recordingNoticeAt < kRecordingNoticeTime);
+}
+
+Checkpoint Session::AddCheckpoint() {
+    const Checkpoint result = recorder.AddCheckpoint();
+    if (result == Checkpoint::NotRecording) {
+        notice = CheckpointText(result, {});
+    } else {
+        recordingNotice = CheckpointText(
+            result, result == Checkpoint::Recorded ? recorder.actions.back() : MouseAction{});
+        recordingNoticeAt = os.Now();
+    }
+    return result;
+}
+
 void Session::WatchHooks() {
     if (recorder.RestoreDroppedHooks()) {
-        hooksRestoredAt = os.Now();
+        recordingNotice = HooksRestoredText();
+        recordingNoticeAt = os.Now();
     }
 }
 
@@ -470,8 +488,8 @@ std::string Session::StatusText() const {
         return "Paused";
     }
     if (recorder.mode == RecorderMode::Recording) {
-        if (hooksRestoredAt && os.Now() - *hooksRestoredAt < kHooksRestoredNotice) {
-            return HooksRestoredText();
+        if (!ShowsRecordingCount()) {
+            return recordingNotice;
         }
         return RecordingText(recorder.ActionCount());
     }

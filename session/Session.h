@@ -172,6 +172,11 @@ public:
     bool SetJitter(std::int32_t percent) { return Set(&ProfileSettings::jitterPercent, percent); }
     // Applies to a playback under way too.
     bool SetStopOnUserInput(bool stop);
+    // The checkpoint hotkey: while recording, a wait for what the target shows around the
+    // pointer (Recorder::AddCheckpoint); the status tells how it went.
+    Checkpoint AddCheckpoint();
+    // Whether the status is the count of a recording under way, with no notice instead.
+    bool ShowsRecordingCount() const;
     // A playback asked to stop on the user's mouse where the system cannot tell the user's
     // movements from the playback's: it plays on without that stop.
     bool MissesUserMotion() const {
@@ -240,8 +245,10 @@ private:
     std::optional<RememberedTarget> recordedTarget;
     bool unsavedRecording = false;
     bool saveWarning = false;
-    // When WatchHooks last brought the hooks of the recording back.
-    std::optional<platform::Clock::time_point> hooksRestoredAt;
+    // What the status says for a while during a recording, and since when: the hooks brought
+    // back, a checkpoint.
+    std::string recordingNotice;
+    std::optional<platform::Clock::time_point> recordingNoticeAt;
     Recorder recorder;
     Player player;
     Hotkeys hotkeys;

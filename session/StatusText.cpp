@@ -63,6 +63,20 @@ std::string SecondsText(std::int32_t ms) {
 
 } // namespace
 
+std::string CheckpointText(Checkpoint result, const MouseAction& wait) {
+    switch (result) {
+    case Checkpoint::Recorded:
+        return "Checkpoint recorded: a wait for the image at " + PointText(wait);
+    case Checkpoint::NotRecording:
+        return "Checkpoints are recorded while recording";
+    case Checkpoint::PointerOutside:
+        return "No checkpoint: the pointer is not over the target";
+    case Checkpoint::Unreadable:
+        return "No checkpoint: the target's pixels could not be read";
+    }
+    return {};
+}
+
 std::string WaitingText(const MouseAction& wait, std::int32_t waitedMs) {
     return "Waiting for " + WaitedFor(wait) + " at " + PointText(wait) + ": " +
            std::to_string(waitedMs / 1000) + " s of " + SecondsText(wait.timeoutMs);

@@ -2,6 +2,7 @@
 
 // The one line that says what a session is doing, for the window and the command line alike.
 
+#include "capture/Recorder.h"
 #include "playback/Player.h"
 
 #include <cstddef>
@@ -17,6 +18,8 @@ std::string HooksRestoredText();
 std::string ReplacedText(std::size_t actions);
 // With looping on the passes are open-ended and not counted against the repeat count.
 std::string PlayingText(const PlaybackPosition& position, bool looping, std::int32_t repeat);
+// How the checkpoint hotkey went; `wait` is the wait it recorded.
+std::string CheckpointText(Checkpoint result, const MouseAction& wait);
 // A wait under way, `waitedMs` into it.
 std::string WaitingText(const MouseAction& wait, std::int32_t waitedMs);
 // Why a playback ended at the wait in row `row` (from 1).

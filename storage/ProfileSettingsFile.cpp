@@ -12,7 +12,8 @@ namespace Storage {
 namespace {
 
 // Member keys of "hotkeys", indexed by command identifier minus CMD_RECORD.
-constexpr const char* hotkeyKeys[] = {"record", "play", "pause", "stop", "restart", "loop"};
+constexpr const char* hotkeyKeys[] = {"record",  "play", "pause",     "stop",
+                                      "restart", "loop", "checkpoint"};
 
 fs::path SettingsFile(const std::string& profile) {
     return ProfileDir(profile) / "profile.json";
@@ -56,7 +57,7 @@ bool LoadHotkeys(const json& root, ProfileSettings& settings) {
     if (hotkeys == root.end() || !hotkeys->is_object()) {
         return true;
     }
-    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+    for (int command = CMD_RECORD; command <= CMD_CHECKPOINT; ++command) {
         const auto entry = hotkeys->find(hotkeyKeys[command - CMD_RECORD]);
         if (entry != hotkeys->end() && !JToHotkey(*entry, settings.Hotkey(command))) {
             return false;
@@ -140,6 +141,10 @@ bool SaveProfileSettings(const std::string& profile, const ProfileSettings& sett
     json hotkeys = json::object();
     for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
         hotkeys[hotkeyKeys[command - CMD_RECORD]] = HotkeyToJ(settings.Hotkey(command));
+    }
+    // Written only once set, so that a profile without it keeps the bytes of earlier versions.
+    if (const HotkeySpec& checkpoint = settings.hotkeyCheckpoint; checkpoint.vk != 0) {
+        hotkeys[hotkeyKeys[CMD_CHECKPOINT - CMD_RECORD]] = HotkeyToJ(checkpoint);
     }
     json root = {{"hotkeys", std::move(hotkeys)}, {"loop", settings.loop}};
     AddOptionalSettings(root, settings);

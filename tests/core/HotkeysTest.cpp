@@ -32,12 +32,13 @@ protected:
     Hotkeys hotkeys{os};
 };
 
-TEST_F(HotkeysTest, DefaultsRegisterF9AndF10WithNoRepeatOnceAllSixAreGivenUp) {
+TEST_F(HotkeysTest, DefaultsRegisterF9AndF10WithNoRepeatOnceAllSevenAreGivenUp) {
     hotkeys.Apply(ProfileSettings{});
     const std::vector<std::string> expected = {
         "UnregisterHotKey 7 1",           "UnregisterHotKey 7 2",           "UnregisterHotKey 7 3",
         "UnregisterHotKey 7 4",           "UnregisterHotKey 7 5",           "UnregisterHotKey 7 6",
-        "RegisterHotKey 7 2 0x4000 0x78", "RegisterHotKey 7 4 0x4000 0x79",
+        "UnregisterHotKey 7 7",           "RegisterHotKey 7 2 0x4000 0x78",
+        "RegisterHotKey 7 4 0x4000 0x79",
     };
     EXPECT_EQ(os.Calls({"UnregisterHotKey", "RegisterHotKey"}), expected);
     EXPECT_TRUE(os.PressHotKey(0, kF9));

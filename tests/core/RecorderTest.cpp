@@ -478,3 +478,64 @@ TEST(RecorderHookProcedure, ReachesNoRecorderAfterItsDestruction) {
 }
 
 } // namespace
+
+namespace {
+
+// A checkpoint records a wait for the 32-pixel square around the pointer's latest point, kept
+// inside the client area (300 by 150), with the delay since the last action (here the start:
+// a move at once is not recorded, but shows where the pointer is); without a pointer
+// over the target or pixels to read, nothing is recorded.
+TEST_F(RecorderTest, ACheckpointRecordsTheImageAroundThePointerInsideTheClientArea) {
+    const struct {
+        std::optional<Point> pointer; // client coordinates
+        bool iconic;
+        Checkpoint result;
+        Point corner;
+    } cases[] = {
+        {Point{100, 60}, false, Checkpoint::Recorded, {84, 44}},
+        {Point{3, 148}, false, Checkpoint::Recorded, {0, 118}},
+        {Point{299, 2}, false, Checkpoint::Recorded, {268, 0}},
+        {Point{310, 60}, false, Checkpoint::PointerOutside, {}},
+        {std::nullopt, false, Checkpoint::PointerOutside, {}},
+        {Point{100, 60}, true, Checkpoint::Unreadable, {}},
+    };
+    for (const auto& c : cases) {
+        fake::Window target = fake::TopLevelWindow(kTargetOrigin, 300, 150);
+        os.SetWindow(kTarget, target);
+        os.Paint(kTarget, {90, 50, 110, 70}, 0x20C040);
+        ASSERT_TRUE(recorder.StartRecord(kTarget));
+        if (c.pointer) {
+            SendAt(WM_MOUSEMOVE, c.pointer->x, c.pointer->y);
+        }
+        const std::size_t before = recorder.actions.size();
+        os.Advance(Ms(250));
+        target.iconic = c.iconic;
+        os.SetWindow(kTarget, target);
+        os.Paint(kTarget, {90, 50, 110, 70}, 0x20C040);
+        EXPECT_EQ(recorder.AddCheckpoint(), c.result);
+        if (c.result != Checkpoint::Recorded) {
+            EXPECT_EQ(recorder.actions.size(), before);
+            recorder.Stop();
+            continue;
+        }
+        const MouseAction& wait = recorder.actions.back();
+        EXPECT_EQ(wait.type, static_cast<std::int32_t>(ActionType::WaitImage));
+        EXPECT_EQ(wait.x, c.corner.x);
+        EXPECT_EQ(wait.y, c.corner.y);
+        EXPECT_EQ(wait.delayMs, 250);
+        EXPECT_EQ(wait.tolerance, kCheckpointTolerance);
+        EXPECT_EQ(wait.timeoutMs, kCheckpointTimeoutMs);
+        ASSERT_TRUE(wait.picture);
+        const Pixels& pixels = wait.picture->pixels;
+        ASSERT_EQ(pixels.width, 32);
+        ASSERT_EQ(pixels.height, 32);
+        // The painted square, where the picture holds it.
+        const int paintedAt = ((60 - wait.y) * 32 + (100 - wait.x)) * 3;
+        const bool holdsPaint = c.corner.x == 84;
+        EXPECT_EQ(pixels.rgb[paintedAt + 1], holdsPaint ? 0xC0 : 0) << c.corner.x;
+        recorder.Stop();
+    }
+    EXPECT_EQ(recorder.AddCheckpoint(), Checkpoint::NotRecording);
+}
+
+} // namespace

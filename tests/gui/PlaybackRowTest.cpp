@@ -152,13 +152,13 @@ TEST_F(PlaybackRowTest, StatusCountsTheRecordingWhilePolledAndSaysPaused) {
     PickTarget();
     RecordThreeActions();
     // Commands show their effect at once; what follows, at the next tick.
-    EXPECT_EQ(Status(), "Recording: 0 actions");
+    EXPECT_EQ(Status(), "Recording: 0 actions \u00B7 Checkpoint: no key set");
     EXPECT_TRUE(probe->StatusPolled());
-    AwaitStatus("Recording: 3 actions");
+    AwaitStatus("Recording: 3 actions \u00B7 Checkpoint: no key set");
     ClickCommand(CMD_PAUSE);
     EXPECT_EQ(Status(), "Paused");
     ClickCommand(CMD_PAUSE);
-    EXPECT_EQ(Status(), "Recording: 3 actions");
+    EXPECT_EQ(Status(), "Recording: 3 actions \u00B7 Checkpoint: no key set");
     ClickCommand(CMD_RECORD);
     EXPECT_EQ(Status(), "");
     EXPECT_FALSE(probe->StatusPolled());

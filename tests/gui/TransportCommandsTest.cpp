@@ -586,3 +586,39 @@ TEST_F(TransportTest, RecordWithAClosedTargetSaysSoAndKeepsTheSequence) {
 }
 
 } // namespace
+
+namespace {
+
+// The checkpoint hotkey records a wait for the image around the pointer; a playback into a target
+// that no longer shows it ends at the time-out with a message naming the row and the point.
+TEST_F(TransportTest, TheCheckpointHotkeyRecordsAWaitThatEndsAPlaybackWhenTheImageIsGone) {
+    constexpr std::uint32_t kF8 = platform::VK_F1 + 7;
+    Open();
+    PickTarget();
+    ASSERT_TRUE(probe->GetSession().SetHotkey(CMD_CHECKPOINT, {0, kF8}));
+    os.Paint(kTarget, {0, 0, 60, 60}, 0x20C040);
+    ClickCommand(CMD_RECORD);
+    EXPECT_EQ(probe->Status().GetLabel(),
+              wxString::FromUTF8("Recording: 0 actions \u00B7 Checkpoint: F8"));
+    RecordThreeActions();
+    ASSERT_TRUE(os.PressHotKey(0, kF8));
+    EXPECT_EQ(probe->Status().GetLabel(), "Checkpoint recorded: a wait for the image at (0, 0)");
+    ClickCommand(CMD_RECORD);
+    ASSERT_EQ(TableRows(probe->Table()).size(), 4u);
+    EXPECT_EQ(TableRows(probe->Table())[3],
+              (std::vector<std::string>{"3", "Wait image", "0", "0", "0"}));
+
+    os.Paint(kTarget, {0, 0, 60, 60}, 0xFFFFFF);
+    ClickCommand(CMD_PLAY);
+    WaitForPlaybackEnd();
+    DeliverQueuedCalls();
+    const ScriptedDialogs::Message expected{
+        "Row 4: the target did not show the expected image at (0, 0) within 10 s.",
+        "Playback stopped"};
+    EXPECT_EQ(dialogs.messages, std::vector<ScriptedDialogs::Message>{expected});
+    ASSERT_TRUE(os.PressHotKey(0, kF8));
+    EXPECT_EQ(probe->Status().GetLabel(), "Checkpoints are recorded while recording");
+    EXPECT_EQ(TableRows(probe->Table()).size(), 4u);
+}
+
+} // namespace

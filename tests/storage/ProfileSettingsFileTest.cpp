@@ -80,6 +80,28 @@ TEST_F(StorageTest, RecordKeysIsWrittenOnlyWhenOnAndReadsBack) {
     }
 }
 
+// The checkpoint's hotkey has no default: "checkpoint" is written among the hotkeys only once
+// set, so a profile without it keeps its bytes.
+TEST_F(StorageTest, TheCheckpointHotkeyIsWrittenOnlyWhenSetAndReadsBack) {
+    ProfileSettings saved;
+    saved.hotkeyCheckpoint = {platform::MOD_CONTROL, 0x77};
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
+    const std::string bytes = ReadBytes(SettingsFile("Work"));
+    EXPECT_NE(bytes.find("\"checkpoint\": {\n            \"mods\": 2,\n            \"vk\": 119\n"),
+              std::string::npos)
+        << bytes;
+    ProfileSettings loaded;
+    ASSERT_TRUE(Storage::LoadProfileSettings("Work", loaded));
+    EXPECT_EQ(loaded.hotkeyCheckpoint.mods, platform::MOD_CONTROL);
+    EXPECT_EQ(loaded.hotkeyCheckpoint.vk, 0x77u);
+
+    saved.hotkeyCheckpoint = {};
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
+    EXPECT_EQ(ReadBytes(SettingsFile("Work")), defaultSettingsFile);
+    WriteBytes(SettingsFile("Work"), R"({"hotkeys": {"checkpoint": {"vk": "F8"}}})");
+    EXPECT_FALSE(Storage::LoadProfileSettings("Work", loaded));
+}
+
 TEST_F(StorageTest, SettingsLoadBackUnchanged) {
     ProfileSettings saved = CallerSettings();
     saved.hotkeyPause = {platform::MOD_CONTROL | platform::MOD_SHIFT, 0xFFFFFFFF};
