@@ -154,7 +154,9 @@ CommandLineResult Help() {
                 "the only window of that executable.\n"
                 "Exit status: 0 when every pass was played, 1 on another failure, 2 for a usage\n"
                 "error or an unknown profile or sequence, 3 when no target window is found,\n"
-                "4 when the input was blocked, 5 when stopped by the Stop hotkey.\n",
+                "4 when the input was blocked, 5 when stopped by the Stop hotkey or by moving\n"
+                "the mouse, 6 when a wait saw nothing within its time-out, 7 when the target\n"
+                "could not be brought to the front or a window covers the point of a click.\n",
             ""};
 }
 

@@ -286,6 +286,21 @@ TEST_F(PlayCommandTest, BlockedInputAndAClosedTargetHaveTheirOwnStatus) {
     EXPECT_EQ(errors.back(), "Tapwright++: the target window closed during the playback\n");
 }
 
+// A wait whose colour never shows ends the playback with six, the row and the point told; the
+// button pressed before it is let go.
+TEST_F(PlayCommandTest, AWaitThatSeesNothingExitsSixAndSaysWhere) {
+    MouseAction wait = ClickAction(30, 40, 10, 0, true);
+    wait.type = static_cast<std::int32_t>(ActionType::WaitColour);
+    wait.colour = 0x20C040;
+    wait.timeoutMs = 1500;
+    ASSERT_TRUE(Storage::SaveSequence(
+        "Default", {"Sequence 1", {ClickAction(5, 5, 10, 0, true), wait}, Remembered()}));
+    EXPECT_EQ(Run({"Sequence 1"}), 6);
+    EXPECT_EQ(errors.back(), "Tapwright++: Row 2: the target did not show the expected colour at "
+                             "(30, 40) within 1.5 s.\n");
+    EXPECT_EQ(Clicked(), 2u) << "the press and its release";
+}
+
 // Windows would drop every input to a target running as administrator, without an error.
 TEST_F(PlayCommandTest, ATargetRunningAsAdministratorExitsFourBeforeAnyInput) {
     Window(kEditor, "editor.exe", "notes.txt - Editor", true);

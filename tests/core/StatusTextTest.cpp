@@ -29,4 +29,22 @@ TEST(StatusText, TellsHowManyActionsARecordingReplaced) {
     EXPECT_EQ(ReplacedText(12), "Replaced 12 actions: Ctrl+Z brings them back");
 }
 
+// Whole seconds waited, against the time-out in seconds, to a tenth where it is not whole.
+TEST(StatusText, TellsWhereAWaitLooksAndHowLong) {
+    MouseAction colour;
+    colour.type = static_cast<std::int32_t>(ActionType::WaitColour);
+    colour.x = 330;
+    colour.y = 220;
+    colour.timeoutMs = 10000;
+    MouseAction image = colour;
+    image.type = static_cast<std::int32_t>(ActionType::WaitImage);
+    image.timeoutMs = 2500;
+    EXPECT_EQ(WaitingText(colour, 3999), "Waiting for colour at (330, 220): 3 s of 10 s");
+    EXPECT_EQ(WaitingText(image, 0), "Waiting for image at (330, 220): 0 s of 2.5 s");
+    EXPECT_EQ(WaitMissedText(colour, 7),
+              "Row 7: the target did not show the expected colour at (330, 220) within 10 s.");
+    EXPECT_EQ(WaitMissedText(image, 1),
+              "Row 1: the target did not show the expected image at (330, 220) within 2.5 s.");
+}
+
 } // namespace
