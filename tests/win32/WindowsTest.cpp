@@ -95,12 +95,13 @@ TEST_F(WindowQueries, RestoreAndActivateAMinimisedWindow) {
 // ours too little.
 class OtherProcess {
 public:
-    explicit OtherProcess(const std::wstring& title, bool sealed = false) {
+    explicit OtherProcess(const std::wstring& title, bool sealed = false,
+                          const std::wstring& size = L"200 100") {
         wchar_t self[MAX_PATH] = {};
         ::GetModuleFileNameW(nullptr, self, MAX_PATH);
         std::wstring program(self);
         program = program.substr(0, program.find_last_of(L"\\/") + 1) + L"win32_target.exe";
-        std::wstring command = L"\"" + program + L"\" \"" + title + L"\" 200 100 500 300";
+        std::wstring command = L"\"" + program + L"\" \"" + title + L"\" " + size + L" 500 300";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         // An empty access list grants nothing; the handle that CreateProcess returns may still
@@ -193,6 +194,38 @@ TEST(TargetIntegrity, OnlyAProcessThatHidesItsLevelCountsAsHigherHere) {
     const platform::WindowHandle sealedWindow = FixtureWindow("Sealed level");
     ASSERT_NE(sealedWindow, 0u);
     EXPECT_TRUE(services.RunsAtHigherIntegrity(sealedWindow));
+}
+
+// What another program paints, read from its window's client area, and nothing from a
+// minimised window. The fixture's slow block shows green some time after a click.
+TEST(Capture, ReadsWhatAnotherProgramPaintsAndNothingOnceMinimised) {
+    platform::Services& services = platform::System();
+    ::SetEnvironmentVariableW(L"TARGET_SLOW_BLOCK", L"1");
+    OtherProcess slow(L"Slow target", false, L"400 300");
+    ::SetEnvironmentVariableW(L"TARGET_SLOW_BLOCK", nullptr);
+    ASSERT_TRUE(slow.Started()) << "error " << slow.Error();
+    const platform::WindowHandle window = FixtureWindow("Slow target");
+    ASSERT_NE(window, 0u);
+    services.SetForegroundWindow(window);
+    const platform::Rect inBlock{260, 160, 262, 161};
+    std::vector<std::uint8_t> rgb;
+    const auto shows = [&](std::vector<std::uint8_t> wanted) {
+        return PumpUntil(
+            [&] { return services.CaptureClientArea(window, inBlock, rgb) && rgb == wanted; },
+            std::chrono::seconds(5));
+    };
+    EXPECT_TRUE(shows({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+
+    platform::Point click{20, 20};
+    ASSERT_TRUE(services.ClientToScreen(window, click));
+    services.SetCursorPos(click);
+    services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTDOWN);
+    services.SendMouseInput(0, 0, MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(shows({0x20, 0xC0, 0x40, 0x20, 0xC0, 0x40}));
+    EXPECT_FALSE(services.CaptureClientArea(window, {390, 0, 401, 10}, rgb)) << "beyond the client";
+
+    services.ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return !services.CaptureClientArea(window, inBlock, rgb); }));
 }
 
 } // namespace

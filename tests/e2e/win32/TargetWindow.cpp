@@ -7,7 +7,11 @@
 // ms is the message's time stamp (GetMessageTime, tick-count milliseconds): when the system
 // took the input in, which is what a recorder or a player controls. The time this window gets
 // round to the message lags it by tens of ms on a loaded machine.
+//   block 1|0 <block x> <block y> <ms>   (shown, hidden; ms is GetTickCount's)
 // Usage: win32_target <title> <client width> <client height> [<x> <y>]
+// With TARGET_SLOW_BLOCK set in the environment it answers slowly, as a page that loads: a left
+// press outside the block shows a green (#20C040) block, 80 by 60 at (250, 150), 0.5 to 3 s
+// later; a left press on the shown block hides it again.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -27,6 +31,47 @@ constexpr MouseMessage kMouseMessages[] = {
     {WM_MBUTTONDOWN, "press", 2}, {WM_MBUTTONUP, "release", 2}, {WM_RBUTTONDOWN, "press", 3},
     {WM_RBUTTONUP, "release", 3},
 };
+
+constexpr RECT kBlock = {250, 150, 330, 210};
+constexpr UINT_PTR kBlockTimer = 1;
+
+// The slow block, when asked for: whether it shows, and whether it is due to.
+struct SlowBlock {
+    bool enabled = false;
+    bool shown = false;
+    bool due = false;
+};
+SlowBlock g_block;
+
+void ShowBlock(HWND window, bool shown) {
+    g_block.shown = shown;
+    g_block.due = false;
+    InvalidateRect(window, &kBlock, TRUE);
+    std::printf("block %d %ld %ld %lu\n", shown ? 1 : 0, kBlock.left, kBlock.top,
+                static_cast<unsigned long>(GetTickCount()));
+    std::fflush(stdout);
+}
+
+void OnBlockPress(HWND window, POINT point) {
+    const bool inBlock = PtInRect(&kBlock, point) != FALSE;
+    if (g_block.shown && inBlock) {
+        ShowBlock(window, false);
+    } else if (!g_block.shown && !g_block.due && !inBlock) {
+        g_block.due = true;
+        SetTimer(window, kBlockTimer, 500 + std::rand() % 2501, nullptr);
+    }
+}
+
+void PaintBlock(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (g_block.shown) {
+        HBRUSH green = CreateSolidBrush(RGB(0x20, 0xC0, 0x40));
+        FillRect(dc, &kBlock, green);
+        DeleteObject(green);
+    }
+    EndPaint(window, &paint);
+}
 
 const char* KeyMessageName(UINT message) {
     switch (message) {
@@ -93,8 +138,20 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             std::printf("%s %u %d %d %lu\n", m.what, m.button, GET_X_LPARAM(lParam),
                         GET_Y_LPARAM(lParam), static_cast<unsigned long>(GetMessageTime()));
             std::fflush(stdout);
+            if (g_block.enabled && message == WM_LBUTTONDOWN) {
+                OnBlockPress(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
             return 0;
         }
+    }
+    if (message == WM_TIMER && wParam == kBlockTimer) {
+        KillTimer(window, kBlockTimer);
+        ShowBlock(window, true);
+        return 0;
+    }
+    if (message == WM_PAINT) {
+        PaintBlock(window);
+        return 0;
     }
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
@@ -125,6 +182,8 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: win32_target <title> <width> <height> [<x> <y>]\n");
         return 2;
     }
+    g_block.enabled = _wgetenv(L"TARGET_SLOW_BLOCK") != nullptr;
+    std::srand(GetTickCount());
     const int x = argc == 6 ? _wtoi(argv[4]) : CW_USEDEFAULT;
     const int y = argc == 6 ? _wtoi(argv[5]) : CW_USEDEFAULT;
     HWND window = CreateTarget(argv[1], _wtoi(argv[2]), _wtoi(argv[3]), x, y);
