@@ -3,7 +3,10 @@ scenario: a process with a window that logs every mouse and key event it receive
   ready <window id>
   press|release <button> <client x> <client y> <monotonic ms>
   motion 0 <client x> <client y> <monotonic ms>
-  keypress|keyrelease <keysym on X11, virtual-key code on Windows> <x> <y> <ms>"""
+  keypress|keyrelease <keysym on X11, virtual-key code on Windows> <x> <y> <ms>
+  block 1|0 <x> <y> <ms>
+It answers slowly, as a page that loads: a left press outside its block shows the block, green
+(#20C040) at BLOCK, 0.5 to 3 s later; a left press on the shown block hides it."""
 
 import subprocess
 from dataclasses import dataclass
@@ -14,6 +17,9 @@ from xsession import wait_until
 TITLE = "Tapwright e2e target"
 WIDTH, HEIGHT = 400, 300
 BUTTON_NAMES = {1: "left", 2: "middle", 3: "right"}
+# The slow block: client x, y, width and height, and its colour.
+BLOCK = (250, 150, 80, 60)
+BLOCK_COLOUR = "#20C040"
 
 
 @dataclass
@@ -81,7 +87,8 @@ class TargetProcess:
         self.log_path = Path(log_path)
         with open(self.log_path, "w") as log:
             self.process = subprocess.Popen(
-                [*command, TITLE, str(WIDTH), str(HEIGHT), str(x), str(y)], env=env,
+                [*command, TITLE, str(WIDTH), str(HEIGHT), str(x), str(y)],
+                env={**env, "TARGET_SLOW_BLOCK": "1"},
                 stdout=log, stderr=subprocess.DEVNULL)
         self.window = wait_until("the target fixture's window", self._ready, 30, interval=0.1)
 
@@ -101,6 +108,27 @@ class TargetProcess:
         """Mouse and key events in the order logged."""
         lines = self.log_path.read_text(errors="replace").splitlines()
         return [e for e in (parse_any_line(line, self.key_name) for line in lines) if e]
+
+    def log_lines(self):
+        """Every line logged, split: the block's as well as the events."""
+        return [line.split() for line in
+                self.log_path.read_text(errors="replace").splitlines()]
+
+    @staticmethod
+    def on_block(x, y):
+        bx, by, bw, bh = BLOCK
+        return bx <= x < bx + bw and by <= y < by + bh
+
+    def block_hits(self):
+        """For each left press on the block's area, whether the block showed then."""
+        shown, hits = False, []
+        for parts in self.log_lines():
+            if len(parts) == 5 and parts[0] == "block":
+                shown = parts[1] == "1"
+            elif len(parts) == 5 and parts[:2] == ["press", "1"]:
+                if self.on_block(int(parts[2]), int(parts[3])):
+                    hits.append(shown)
+        return hits
 
     def log_size(self):
         return self.log_path.stat().st_size

@@ -20,7 +20,7 @@ SKIP = 77
 sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from fixture import TITLE, TargetProcess  # noqa: E402
+from fixture import BLOCK, BLOCK_COLOUR, TITLE, TargetProcess  # noqa: E402
 from programs import (default_prefix, missing_programs, platform_parser,  # noqa: E402
                       remove_unless_failed, show_logs)
 from xsession import XSession, wait_until  # noqa: E402
@@ -45,6 +45,11 @@ def actions(points, first_delay=100, between=150):
         result.append({"b": 0, "d": delay, "dn": True, "t": 1, "x": x, "y": y})
         result.append({"b": 0, "d": 20, "dn": False, "t": 1, "x": x, "y": y})
     return result
+
+
+def colour_wait(x, y, colour, timeout_ms):
+    return {"b": 0, "c": colour, "d": 0, "dn": True, "t": 4, "to": timeout_ms, "tol": 24,
+            "x": x, "y": y}
 
 
 def write_sequence(roaming, profile, name, sequence_actions, target=None):
@@ -117,6 +122,21 @@ class Windows(Platform):
         subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
 
 
+def block_shown_first(target, click):
+    """Whether, after the last left press at `click`, the block showed before it was pressed."""
+    lines = target.log_lines()
+    pressed = [i for i, parts in enumerate(lines)
+               if parts[:2] == ["press", "1"] and (int(parts[2]), int(parts[3])) == click]
+    shown = pressed_block = None
+    for i, parts in enumerate(lines[pressed[-1]:] if pressed else []):
+        if parts[:2] == ["block", "1"] and shown is None:
+            shown = i
+        if parts[:2] == ["press", "1"] and target.on_block(int(parts[2]), int(parts[3])):
+            pressed_block = i
+            break
+    return shown is not None and pressed_block is not None and shown < pressed_block
+
+
 def presses(target):
     return [(e.x, e.y) for e in target.logged() if e.kind == "down"]
 
@@ -128,9 +148,19 @@ def scenario(p):
     write_sequence(p.roaming, CAFE, TEA, actions(CLICKS))
     write_sequence(p.roaming, "Work", "Long", actions(CLICKS[:1]) + [
         {"b": 0, "d": 60000, "dn": True, "t": 0, "x": 1, "y": 1}], remembered)
+    # The fixture's block, hidden by a press on it, shown again 0.5 to 3 s after a press
+    # elsewhere: the last press waits for it. Another colour never shows, and the press held
+    # before it is let go when its wait ends the playback.
+    block = (BLOCK[0] + BLOCK[2] // 2, BLOCK[1] + BLOCK[3] // 2)
+    write_sequence(p.roaming, "Waits", "Slow",
+                   actions([block, CLICKS[0]]) + [colour_wait(*block, BLOCK_COLOUR, 5000)] +
+                   actions([block], first_delay=0), remembered)
+    write_sequence(p.roaming, "Waits", "Never",
+                   actions(CLICKS[:1])[:1] + [colour_wait(*block, "#FF00FF", 1000)], remembered)
 
     status, out, err = p.run("--list")
-    listed = f"{CAFE}/{TEA}\nDefault/Sequence 1\nDefault/Unbound\nWork/Long\n"
+    listed = (f"{CAFE}/{TEA}\nDefault/Sequence 1\nDefault/Unbound\nWaits/Never\nWaits/Slow\n"
+              "Work/Long\n")
     check((status, out, err) == (0, listed, ""), f"--list: {status} {out!r} {err!r}")
 
     status, _, err = p.run("--play", "Nope")
@@ -181,6 +211,18 @@ def scenario(p):
         status = playing.wait(30)
         check(status == 5, f"stopped by F10: exit {status}")
         check(time.monotonic() - started < 20, "F10 took too long to stop the playback")
+
+        status, _, err = p.run("--play", "Slow", "--profile", "Waits")
+        check((status, err) == (0, ""), f"--play of a wait for the block: {status} {err!r}")
+        check(block_shown_first(target, CLICKS[0]),
+              "the block was pressed before it showed:\n" + (p.workdir / "target.log").read_text())
+        releases = len([e for e in target.logged() if e.kind == "up"])
+        status, _, err = p.run("--play", "Never", "--profile", "Waits")
+        check(status == 6, f"a wait that times out exits {status}: {err!r}")
+        check(err == "Tapwright++: Row 2: the target did not show the expected colour at "
+                     f"({block[0]}, {block[1]}) within 1 s.\n", repr(err))
+        check(len([e for e in target.logged() if e.kind == "up"]) == releases + 1,
+              "the press held before the wait was not let go")
     finally:
         target.stop()
 
