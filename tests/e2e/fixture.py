@@ -6,7 +6,8 @@ scenario: a process with a window that logs every mouse and key event it receive
   keypress|keyrelease <keysym on X11, virtual-key code on Windows> <x> <y> <ms>
   block 1|0 <x> <y> <ms>
 It answers slowly, as a page that loads: a left press outside its block shows the block, green
-(#20C040) at BLOCK, 0.5 to 3 s later; a left press on the shown block hides it."""
+(#20C040) at BLOCK, 0.5 to 3 s later; a left press on the shown block hides it. A middle press
+stalls it, or ends the stall: while stalled, no block shows."""
 
 import subprocess
 from dataclasses import dataclass
@@ -118,6 +119,12 @@ class TargetProcess:
     def on_block(x, y):
         bx, by, bw, bh = BLOCK
         return bx <= x < bx + bw and by <= y < by + bh
+
+    def block_shown(self):
+        """Whether the block shows now."""
+        states = [parts[1] for parts in self.log_lines() if len(parts) == 5 and
+                  parts[0] == "block"]
+        return bool(states) and states[-1] == "1"
 
     def block_hits(self):
         """For each left press on the block's area, whether the block showed then."""

@@ -1,8 +1,8 @@
 """The user story, told once for every platform: pick a window, record over it, edit the
 recording in the table, play it back, loop and stop, play faster and repeated, be refused a
 recording during a playback, manage profiles and sequences, restart, play into the remembered
-window without a pick, record and play keys, and record over a copy and over a damaged file that
-were made on disk. A driver (linux_driver, windows_driver) finds the controls and starts the
+window without a pick, record and play keys, record over a copy and over a damaged file that
+were made on disk, and wait with a checkpoint for a target that answers slowly. A driver (linux_driver, windows_driver) finds the controls and starts the
 programs; everything else is the same."""
 
 import json
@@ -14,7 +14,7 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
-from fixture import TITLE, Event, vk_name
+from fixture import BLOCK, TITLE, Event, vk_name
 from xsession import wait_until
 
 # Recorded and replayed delays must match the real gaps to within this many milliseconds. Idle
@@ -239,7 +239,7 @@ class Scenario:
     def status(self):
         """The status line under the table; empty while nothing runs."""
         labels = [c.name for c in self.driver.controls() if c.kind == "label" and
-                  c.name.startswith(("Recording", "Playing", "Paused"))]
+                  c.name.startswith(("Recording", "Playing", "Paused", "Waiting", "Checkpoint"))]
         return labels[0] if labels else ""
 
     def config(self):
@@ -330,6 +330,7 @@ class Scenario:
         self.record_over_damaged()
         self.record_after_target_restart()
         self.record_wheel_and_side_buttons()
+        self.wait_for_slow_target()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -434,7 +435,8 @@ class Scenario:
         # The status line counts while the recording runs, not only once it has ended.
         def counting():
             text = self.status()
-            return text if re.fullmatch(r"Recording: [1-9][0-9]* actions", text) else None
+            return text if re.fullmatch("Recording: [1-9][0-9]* actions \u00b7 Checkpoint: no key "
+                                        "set", text) else None
         live = wait_until("the status line to read 'Recording: N actions' with N > 0", counting,
                           10)
         self.x.key("F8")
@@ -961,3 +963,105 @@ class Scenario:
         wait_until("the playback to end", lambda: self.status() == "", 15)
         self.report.note("each turn and side button reached the moved fixture at its client "
                          "point, in order")
+
+    # --- waiting for a slow target ----------------------------------------------------------
+
+    def wait_for_slow_target(self):
+        self.report.stage("14. the fixture answers slowly: recorded blind, ten passes miss its "
+                          "block; with a checkpoint on F7, all ten press it once shown; stalled, "
+                          "the wait times out with a message and holds nothing")
+        self.click(self.control_right_of("Repeat"))
+        self.x.key("End", "shift+Home")
+        self.x.type_text("1")
+        self.x.key("Tab")
+        wait_until("profile.json to hold one pass", lambda: "repeat" not in self.settings(
+            "Default"), 10)
+        self.assign_hotkey("Checkpoint", "F7", "checkpoint", 0x76)
+        blind = self.record_block_clicks(checkpoint=False)
+        waited = self.record_block_clicks(checkpoint=True)
+        self.report.note(f"the same recording presses the block once shown in {blind.count(True)} "
+                         f"of 10 passes without the checkpoint, {waited.count(True)} of 10 with it")
+        check(waited == [True] * 10, f"passes with the checkpoint that missed: {waited}")
+        self.time_out_in_the_window()
+
+    def assign_hotkey(self, row, key, json_key, vk):
+        """Sets a command's hotkey with the Set button under the row's header."""
+        header = [c for c in self.driver.controls() if c.kind in ("label", "button") and
+                  c.name == row]
+        check(header, f"no row {row!r}")
+        sets = [c for c in self.driver.controls() if c.kind == "button" and c.name == "Set" and
+                c.y > header[0].y]
+        self.click(min(sets, key=lambda c: c.y))
+        time.sleep(0.5)
+        self.x.key(key)
+        wait_until(f"profile.json to hold {key} for {row}", lambda: self.settings("Default")[
+            "hotkeys"].get(json_key) == {"mods": 0, "vk": vk}, 10)
+
+    def block_centre(self):
+        ox, oy = self.target.origin()
+        return ox + BLOCK[0] + BLOCK[2] // 2, oy + BLOCK[1] + BLOCK[3] // 2
+
+    def settle_block(self):
+        """Lets a block on its way show (at most 3 s), then hides it with a press on it."""
+        time.sleep(3.2)
+        if self.target.block_shown():
+            self.x.xdotool("mousemove", "--sync", *self.block_centre(), "click", "1")
+            wait_until("the block to hide", lambda: not self.target.block_shown(), 10)
+
+    def record_block_clicks(self, checkpoint):
+        """Records a press beside the block, then, once it shows, a press on it (F7 first with
+        the pointer on it when `checkpoint`); plays ten passes. For each, whether the block
+        showed when it was pressed."""
+        self.settle_block()
+        ox, oy = self.target.origin()
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.x.key("F8")
+        self.x.xdotool("mousemove", "--sync", ox + 40, oy + 50, "click", "1")
+        wait_until("the block to show", self.target.block_shown, 10)
+        self.x.xdotool("mousemove", "--sync", *self.block_centre())
+        time.sleep(0.3)
+        if checkpoint:
+            self.x.key("F7")
+            wait_until("the status to tell the checkpoint", lambda: self.status().startswith(
+                "Checkpoint recorded"), 10)
+        self.x.xdotool("click", "1")
+        time.sleep(0.3)
+        self.x.key("F8")
+        path = self.sequence_path("Default", "Sequence 2")
+        kinds = wait_until("the recording to be saved", lambda: [
+            a["t"] for a in json.loads(path.read_text())["actions"]] if self.status() == ""
+            else None, 10)
+        check((5 in kinds) == checkpoint, f"recorded action kinds {kinds}")
+        hits = []
+        for _ in range(10):
+            self.settle_block()
+            self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+            before = len(self.target.block_hits())
+            self.x.key("F9")
+            wait_until("the pass to press the block",
+                       lambda: len(self.target.block_hits()) > before, 20)
+            wait_until("the playback to end", lambda: self.status() == "", 20)
+            hits.append(self.target.block_hits()[-1])
+        return hits
+
+    def time_out_in_the_window(self):
+        self.settle_block()
+        ox, oy = self.target.origin()
+        self.x.xdotool("mousemove", "--sync", ox + 40, oy + 50, "click", "2")
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        wait = [a for a in json.loads(self.sequence_path("Default", "Sequence 2").read_text())[
+            "actions"] if a["t"] == 5][0]
+        row = json.loads(self.sequence_path("Default", "Sequence 2").read_text())[
+            "actions"].index(wait) + 1
+        before = self.target.log_size()
+        self.x.key("F9")
+        wait_until("the wait's status", lambda: self.status().startswith("Waiting for image"), 10)
+        self.acknowledge("Playback stopped",
+                         f"Row {row}: the target did not show the expected image at "
+                         f"({wait['x']}, {wait['y']}) within 10 s.")
+        logged = [parts[0] for parts in self.target.log_lines() if parts[:2] in (
+            ["press", "1"], ["release", "1"])]
+        check(logged.count("press") == logged.count("release"), "a press was left held")
+        check(self.target.presses_since(before) > 0, "the playback sent nothing before its wait")
+        self.report.note(f"row {row} timed out after 10 s with its message; every press released")
+        self.x.xdotool("mousemove", "--sync", ox + 40, oy + 50, "click", "2")

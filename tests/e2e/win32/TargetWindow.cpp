@@ -11,7 +11,8 @@
 // Usage: win32_target <title> <client width> <client height> [<x> <y>]
 // With TARGET_SLOW_BLOCK set in the environment it answers slowly, as a page that loads: a left
 // press outside the block shows a green (#20C040) block, 80 by 60 at (250, 150), 0.5 to 3 s
-// later; a left press on the shown block hides it again.
+// later; a left press on the shown block hides it again. A middle press stalls it, or ends the
+// stall: while stalled, no block shows.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -40,6 +41,7 @@ struct SlowBlock {
     bool enabled = false;
     bool shown = false;
     bool due = false;
+    bool stalled = false;
 };
 SlowBlock g_block;
 
@@ -56,7 +58,7 @@ void OnBlockPress(HWND window, POINT point) {
     const bool inBlock = PtInRect(&kBlock, point) != FALSE;
     if (g_block.shown && inBlock) {
         ShowBlock(window, false);
-    } else if (!g_block.shown && !g_block.due && !inBlock) {
+    } else if (!g_block.shown && !g_block.due && !g_block.stalled && !inBlock) {
         g_block.due = true;
         SetTimer(window, kBlockTimer, 500 + std::rand() % 2501, nullptr);
     }
@@ -140,6 +142,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             std::fflush(stdout);
             if (g_block.enabled && message == WM_LBUTTONDOWN) {
                 OnBlockPress(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
+            if (g_block.enabled && message == WM_MBUTTONDOWN) {
+                g_block.stalled = !g_block.stalled;
+                g_block.due = false;
+                KillTimer(window, kBlockTimer);
             }
             return 0;
         }
