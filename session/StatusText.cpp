@@ -42,7 +42,8 @@ std::string WaitedFor(const MouseAction& wait) {
     return wait.type == static_cast<std::int32_t>(ActionType::WaitColour) ? "colour" : "image";
 }
 
-// Whole seconds as such, others to a tenth: "10 s", "0.5 s".
+} // namespace
+
 std::string SecondsText(std::int32_t ms) {
     char text[24];
     if (ms % 1000 == 0) {
@@ -52,8 +53,6 @@ std::string SecondsText(std::int32_t ms) {
     }
     return text;
 }
-
-} // namespace
 
 std::string WaitingText(const MouseAction& wait, std::int32_t waitedMs) {
     return "Waiting for " + WaitedFor(wait) + " at " + PointText(wait) + ": " +

@@ -21,3 +21,5 @@ std::string PlayingText(const PlaybackPosition& position, bool looping, std::int
 std::string WaitingText(const MouseAction& wait, std::int32_t waitedMs);
 // Why a playback ended at the wait in row `row` (from 1).
 std::string WaitMissedText(const MouseAction& wait, std::int32_t row);
+// A time-out in seconds, whole ones as such and others to a tenth: "10 s", "0.5 s".
+std::string SecondsText(std::int32_t ms);
