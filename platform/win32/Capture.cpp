@@ -115,7 +115,7 @@ bool Win32Services::CaptureClientArea(WindowHandle window, const Rect& area,
                                       std::vector<std::uint8_t>& rgb) {
     const HWND hwnd = ToHwnd(window);
     RECT client{};
-    if (!::IsWindow(hwnd) || !::IsWindowVisible(hwnd) || ::IsIconic(GetAncestor(hwnd, GA_ROOT)) ||
+    if (!::IsWindow(hwnd) || !::IsWindowVisible(hwnd) || ::IsIconic(::GetAncestor(hwnd, GA_ROOT)) ||
         !::GetClientRect(hwnd, &client) || area.left < 0 || area.top < 0 ||
         area.right > client.right || area.bottom > client.bottom || area.right <= area.left ||
         area.bottom <= area.top) {
