@@ -2,6 +2,8 @@
 
 #include "app/KeyNames.h"
 #include "app/MainFrame.h"
+#include "app/WaitPreview.h"
+#include "session/StatusText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,9 @@ const wxColour kCurrentRowColour(255, 236, 140);
 
 // Room for the cell's margins and the column's separator, in pixels at 100 %.
 constexpr int kCellPadding = 12;
+// A wait's swatch or thumbnail in its Action cell, and the gap after it, at 100 %.
+constexpr int kWaitIconSide = 16;
+constexpr int kWaitIconGap = 4;
 
 constexpr const char* kButtonNames[kMouseButtons] = {"Left", "Right", "Middle", "X1", "X2"};
 
@@ -84,6 +89,12 @@ int ColumnWidth(const wxDataViewCtrl& table, platform::Services& os, unsigned co
     for (const char* text : kColumns[column].widest) {
         measure(wxString::FromUTF8(text));
     }
+    if (column == COLUMN_ACTION) {
+        const int icon = table.FromDIP(kWaitIconSide + kWaitIconGap);
+        for (const char* name : {"Wait colour", "Wait image"}) {
+            widest = std::max(widest, table.GetTextExtent(name).x + icon);
+        }
+    }
     if (column == COLUMN_X) {
         for (const std::uint32_t vk :
              {platform::VK_RETURN, platform::VK_SHIFT, platform::VK_CONTROL, platform::VK_NEXT}) {
@@ -125,9 +136,26 @@ wxString ActionTableModel::CellText(platform::Services& os, const MouseAction& a
     }
 }
 
+namespace {
+
+// "Waits up to 10 s for #20C040 at (330, 220); if not, ends the playback".
+wxString WaitTip(const MouseAction& wait) {
+    const wxString awaited = wait.type == static_cast<std::int32_t>(ActionType::WaitColour)
+                                 ? wxString::Format("#%06X", wait.colour & 0xFFFFFFu)
+                                 : wxString("this image");
+    return wxString::Format("Waits up to %s for %s at (%d, %d); if not, %s",
+                            SecondsText(wait.timeoutMs), awaited, wait.x, wait.y,
+                            wait.continueOnTimeout ? "goes on" : "ends the playback");
+}
+
+} // namespace
+
 wxString ActionTableModel::RowTip(platform::Services& os, const MouseAction& action) {
     if (IsKey(action)) {
         return "Key: " + KeyName(os, action.key);
+    }
+    if (action.IsWait()) {
+        return WaitTip(action);
     }
     if (action.type != static_cast<std::int32_t>(ActionType::Click)) {
         return wxString();
@@ -139,7 +167,14 @@ wxString ActionTableModel::RowTip(platform::Services& os, const MouseAction& act
 }
 
 void ActionTableModel::GetValueByRow(wxVariant& value, unsigned row, unsigned column) const {
-    value = row < shown.size() ? CellText(os, shown[row], row, column) : wxString();
+    const wxString text = row < shown.size() ? CellText(os, shown[row], row, column) : wxString();
+    if (column != COLUMN_ACTION) {
+        value = text;
+        return;
+    }
+    const wxBitmap icon =
+        row < shown.size() && shown[row].IsWait() ? WaitPreview(shown[row], iconSide) : wxBitmap();
+    value << wxDataViewIconText(text, icon);
 }
 
 void ActionTableModel::SetCurrentRow(int row) {
@@ -172,9 +207,14 @@ bool ActionTableModel::SetValueByRow(const wxVariant&, unsigned, unsigned) {
 ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os) {
     unsigned column = 0;
     for (const ColumnSpec& spec : kColumns) {
-        table.AppendTextColumn(spec.header, column, wxDATAVIEW_CELL_INERT,
-                               ColumnWidth(table, os, column), spec.alignment,
-                               wxDATAVIEW_COL_RESIZABLE);
+        const int width = ColumnWidth(table, os, column);
+        if (column == COLUMN_ACTION) {
+            table.AppendIconTextColumn(spec.header, column, wxDATAVIEW_CELL_INERT, width,
+                                       spec.alignment, wxDATAVIEW_COL_RESIZABLE);
+        } else {
+            table.AppendTextColumn(spec.header, column, wxDATAVIEW_CELL_INERT, width,
+                                   spec.alignment, wxDATAVIEW_COL_RESIZABLE);
+        }
         ++column;
     }
     // The last column takes what the others leave of the row, so that no part of a row lies
@@ -192,7 +232,7 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
             last->SetWidth(width);
         }
     });
-    auto* model = new ActionTableModel(os);
+    auto* model = new ActionTableModel(os, table.FromDIP(kWaitIconSide));
     table.AssociateModel(model);
     model->DecRef();
     return model;

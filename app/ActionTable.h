@@ -19,6 +19,8 @@ enum RowCommandId : int {
     EDIT_DELETE = 3000,
     EDIT_DUPLICATE,
     EDIT_INSERT_WAIT,
+    EDIT_INSERT_WAIT_COLOUR,
+    EDIT_INSERT_WAIT_IMAGE,
     EDIT_MOVE_UP,
     EDIT_MOVE_DOWN,
     EDIT_THIN_MOVES,
@@ -26,15 +28,16 @@ enum RowCommandId : int {
 
 class ActionTableModel : public wxDataViewVirtualListModel {
 public:
-    // `os` names the keys of key actions.
-    explicit ActionTableModel(platform::Services& os) : os(os) {}
+    // `os` names the keys of key actions; a wait's swatch or thumbnail is `iconSide` pixels.
+    ActionTableModel(platform::Services& os, int iconSide) : os(os), iconSide(iconSide) {}
 
     void Show(const std::vector<MouseAction>& actions);
     // Makes the same change to the shown rows as an edit made to the actions, without copying
     // them again.
     void Apply(const ActionChange& change);
 
-    // A key action shows "Key Down" or "Key Up" and its key's name under X; it has no Y.
+    // A key action shows "Key Down" or "Key Up" and its key's name under X; it has no Y. A
+    // wait's Action cell also shows what it waits for (WaitPreview), which this text leaves out.
     static wxString CellText(platform::Services& os, const MouseAction& action, unsigned row,
                              unsigned column);
 
@@ -42,8 +45,8 @@ public:
     void SetCurrentRow(int row);
     int CurrentRow() const { return currentRow; }
 
-    // A row's tooltip: "Button: Left" for a press or release, "Key: Q" for a key, nothing for a
-    // move or a wheel's turn.
+    // A row's tooltip: "Button: Left" for a press or release, "Key: Q" for a key, what a wait
+    // waits for, how long and what then, nothing for a move or a wheel's turn.
     static wxString RowTip(platform::Services& os, const MouseAction& action);
 
     void GetValueByRow(wxVariant& value, unsigned row, unsigned column) const override;
@@ -52,10 +55,11 @@ public:
 
 private:
     platform::Services& os;
+    int iconSide;
     std::vector<MouseAction> shown;
     int currentRow = -1;
 };
 
-// Adds the five text columns to the table, each as wide as its widest text in the table's font,
+// Adds the five columns to the table, each as wide as its widest text in the table's font,
 // and connects it to a new model, which the table owns.
 ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os);

@@ -3,6 +3,8 @@
 // The message boxes and text prompts of the main window, behind one interface so that the
 // window can be driven without a person to answer them.
 
+#include "model/Waits.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -37,6 +39,10 @@ public:
     virtual std::optional<wxString> AskName(wxWindow* parent, const wxString& prompt,
                                             const wxString& caption, const wxString& initialText,
                                             const NameCheck& check) = 0;
+    // The dialog that sets a wait (WaitDialog), showing what it waits for; the settings
+    // confirmed with OK, nothing when cancelled.
+    virtual std::optional<WaitSettings> EditWait(wxWindow* parent, const MouseAction& wait,
+                                                 const wxString& caption) = 0;
 };
 
 // The toolkit's own message boxes and text-entry dialogs.

@@ -90,8 +90,8 @@ private:
     // Action table.
     void RefreshTable();
 
-    // Editing the table: a double-click on a cell of X, Y or Delay, the context menu's commands
-    // on the selected rows, Delete, Ctrl+Z and Ctrl+Y.
+    // Editing the table: a double-click on a cell of X, Y or Delay, or on a wait's other cells,
+    // the context menu's commands on the selected rows, Delete, Ctrl+Z and Ctrl+Y.
     void BindTableEditing();
     // Whether the key was one of the editing keys, and handled.
     bool OnEditKey(const wxKeyEvent& event);
@@ -104,6 +104,10 @@ private:
     void OnTableContextMenu(wxDataViewEvent& event);
     void OnCellActivated(wxDataViewEvent& event);
     void EditSelectedRows(int command);
+    // A wait read from the target at the row's point, set in its dialog, goes before the row.
+    void InsertWaitAsked(ActionType type, std::size_t row);
+    // The wait at the row, set again in its dialog.
+    void EditWaitAsked(std::size_t row);
     // A value typed for a field; nothing when cancelled or refused, which is told.
     std::optional<std::int32_t> AskFieldValue(ActionField field, const wxString& prompt,
                                               const wxString& initialText);

@@ -37,3 +37,8 @@ std::optional<wxString> ModalDialogs::AskName(wxWindow* parent, const wxString& 
                                               const NameCheck& check) {
     return WhileOpen([&] { return shown.AskName(parent, prompt, caption, initialText, check); });
 }
+
+std::optional<WaitSettings> ModalDialogs::EditWait(wxWindow* parent, const MouseAction& wait,
+                                                   const wxString& caption) {
+    return WhileOpen([&] { return shown.EditWait(parent, wait, caption); });
+}

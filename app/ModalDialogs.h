@@ -21,6 +21,8 @@ public:
     std::optional<wxString> AskName(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText,
                                     const NameCheck& check) override;
+    std::optional<WaitSettings> EditWait(wxWindow* parent, const MouseAction& wait,
+                                         const wxString& caption) override;
 
 private:
     // Counts the dialog open while `show` runs; a raised error closes it as well.

@@ -1,5 +1,6 @@
 #include "app/Dialogs.h"
 #include "app/NameDialog.h"
+#include "app/WaitDialog.h"
 
 #include <wx/msgdlg.h>
 #include <wx/richmsgdlg.h>
@@ -47,6 +48,15 @@ public:
             return std::nullopt;
         }
         return dialog.Value();
+    }
+
+    std::optional<WaitSettings> EditWait(wxWindow* parent, const MouseAction& wait,
+                                         const wxString& caption) override {
+        WaitDialog dialog(parent, wait, caption);
+        if (dialog.ShowModal() != wxID_OK) {
+            return std::nullopt;
+        }
+        return dialog.Settings();
     }
 };
 

@@ -14,13 +14,15 @@ namespace {
 
 struct RowCommand {
     int id;
-    const char* label;
+    const char* label; // UTF-8
 };
 
 constexpr RowCommand kRowCommands[] = {
     {EDIT_DELETE, "Delete"},
     {EDIT_DUPLICATE, "Duplicate"},
     {EDIT_INSERT_WAIT, "Insert wait before"},
+    {EDIT_INSERT_WAIT_COLOUR, u8"Insert wait for colour\u2026"},
+    {EDIT_INSERT_WAIT_IMAGE, u8"Insert wait for image\u2026"},
     {EDIT_MOVE_UP, "Move up"},
     {EDIT_MOVE_DOWN, "Move down"},
 };
@@ -123,7 +125,7 @@ void MainFrame::OnTableContextMenu(wxDataViewEvent& event) {
     wxMenu menu;
     const bool any = actionTable->HasSelection();
     for (const RowCommand& command : kRowCommands) {
-        menu.Append(command.id, command.label)->Enable(any);
+        menu.Append(command.id, wxString::FromUTF8(command.label))->Enable(any);
     }
     menu.AppendSeparator();
     menu.Append(EDIT_THIN_MOVES, wxString::FromUTF8(u8"Thin moves\u2026"))
@@ -141,13 +143,19 @@ void MainFrame::OnCellActivated(wxDataViewEvent& event) {
         actionTable->HitTest(actionTable->ScreenToClient(wxGetMousePosition()), item, hit);
         column = hit;
     }
-    const std::optional<ActionField> field = EditableField(column);
-    if (!field || !event.GetItem().IsOk() || !EditingAllowed()) {
+    if (!event.GetItem().IsOk()) {
         return;
     }
     const std::size_t row = actionModel->GetRow(event.GetItem());
     const std::vector<MouseAction>& actions = session.Sequence().actions;
-    if (row >= actions.size() || !FieldEditable(actions[row], *field)) {
+    const std::optional<ActionField> field = EditableField(column);
+    // A wait's own settings are behind its other cells.
+    if (!field && row < actions.size() && actions[row].IsWait()) {
+        EditWaitAsked(row);
+        return;
+    }
+    if (!field || !EditingAllowed() || row >= actions.size() ||
+        !FieldEditable(actions[row], *field)) {
         return;
     }
     const wxString current = wxString::Format("%d", FieldValue(actions[row], *field));
@@ -175,6 +183,12 @@ void MainFrame::EditSelectedRows(int command) {
                 AskFieldValue(ActionField::Delay, "Enter the wait in milliseconds:", "1000")) {
             CommitEdit(InsertWaitBefore(session.Sequence().actions, rows.front(), *delay));
         }
+        break;
+    case EDIT_INSERT_WAIT_COLOUR:
+        InsertWaitAsked(ActionType::WaitColour, rows.front());
+        break;
+    case EDIT_INSERT_WAIT_IMAGE:
+        InsertWaitAsked(ActionType::WaitImage, rows.front());
         break;
     case EDIT_MOVE_UP:
         CommitEdit(MoveRowsUp(actions, rows));

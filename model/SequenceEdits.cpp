@@ -122,7 +122,8 @@ void ApplyChange(std::vector<MouseAction>& actions, const ActionChange& change) 
     InsertRows(actions, change.inserted);
 }
 
-std::optional<std::int32_t> ParseFieldValue(ActionField field, const std::string& text) {
+std::optional<std::int32_t> ParseWholeNumber(const std::string& text, std::int64_t lowest,
+                                             std::int64_t highest) {
     const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     auto begin = std::find_if_not(text.begin(), text.end(), space);
     const auto end =
@@ -147,15 +148,18 @@ std::optional<std::int32_t> ParseFieldValue(ActionField field, const std::string
         }
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    const std::int64_t lowest =
-        field == ActionField::Delay ? 0 : std::int64_t{std::numeric_limits<std::int32_t>::min()};
-    const std::int64_t highest = field == ActionField::Delay
-                                     ? kMaxDelayMs
-                                     : std::int64_t{std::numeric_limits<std::int32_t>::max()};
     if (value < lowest || value > highest) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::int32_t> ParseFieldValue(ActionField field, const std::string& text) {
+    if (field == ActionField::Delay) {
+        return ParseWholeNumber(text, 0, kMaxDelayMs);
+    }
+    return ParseWholeNumber(text, std::numeric_limits<std::int32_t>::min(),
+                            std::numeric_limits<std::int32_t>::max());
 }
 
 std::string FieldRefusal(ActionField field) {
@@ -239,6 +243,24 @@ std::optional<SequenceEdit> InsertWaitBefore(const std::vector<MouseAction>& act
     }
     wait.delayMs = delayMs;
     return SequenceEdit{ActionChange{{}, {{row, wait}}}, {row}};
+}
+
+std::optional<SequenceEdit> InsertAction(const std::vector<MouseAction>& actions, std::size_t row,
+                                         const MouseAction& action) {
+    if (row > actions.size()) {
+        return std::nullopt;
+    }
+    return SequenceEdit{ActionChange{{}, {{row, action}}}, {row}};
+}
+
+std::optional<SequenceEdit> SetWait(const std::vector<MouseAction>& actions, std::size_t row,
+                                    const WaitSettings& settings) {
+    if (row >= actions.size() || !actions[row].IsWait() || SettingsOf(actions[row]) == settings) {
+        return std::nullopt;
+    }
+    MouseAction changed = actions[row];
+    ApplySettings(changed, settings);
+    return SequenceEdit{ActionChange{{{row, actions[row]}}, {{row, changed}}}, {row}};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // in, so that taking it back is applying its inverse, and neither copies the whole sequence.
 
 #include "model/Models.h"
+#include "model/Waits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +49,9 @@ constexpr std::int32_t kMaxDelayMs = 86400000;
 // and spaces around it, within the field's range (X and Y any 32-bit value, Delay 0 to
 // kMaxDelayMs); nothing for anything else.
 std::optional<std::int32_t> ParseFieldValue(ActionField field, const std::string& text);
+// The same for any range: a whole number from `lowest` to `highest`.
+std::optional<std::int32_t> ParseWholeNumber(const std::string& text, std::int64_t lowest,
+                                             std::int64_t highest);
 // Why ParseFieldValue refused a text.
 std::string FieldRefusal(ActionField field);
 std::int32_t FieldValue(const MouseAction& action, ActionField field);
@@ -67,6 +71,12 @@ std::optional<SequenceEdit> DuplicateRows(const std::vector<MouseAction>& action
 // mouse row at all, to 0,0.
 std::optional<SequenceEdit> InsertWaitBefore(const std::vector<MouseAction>& actions,
                                              std::size_t row, std::int32_t delayMs);
+// Puts `action` before `row` (after the last row when `row` is the count), selected.
+std::optional<SequenceEdit> InsertAction(const std::vector<MouseAction>& actions, std::size_t row,
+                                         const MouseAction& action);
+// Gives the wait at `row` these settings; nothing for a row that is not a wait.
+std::optional<SequenceEdit> SetWait(const std::vector<MouseAction>& actions, std::size_t row,
+                                    const WaitSettings& settings);
 // Each run of adjacent rows moves past the row before (after) it; nothing when the rows already
 // start (end) the sequence.
 std::optional<SequenceEdit> MoveRowsUp(const std::vector<MouseAction>& actions, RowSet rows);

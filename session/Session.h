@@ -14,6 +14,7 @@
 #include "hotkeys/Hotkeys.h"
 #include "model/EditHistory.h"
 #include "model/Models.h"
+#include "model/Waits.h"
 #include "platform/Platform.h"
 #include "playback/Player.h"
 #include "storage/Storage.h"
@@ -210,6 +211,21 @@ public:
     std::optional<EditHistory::Step> Edit(SequenceEdit edit, RowSet selected);
     std::optional<EditHistory::Step> Undo();
     std::optional<EditHistory::Step> Redo();
+    // A new wait of `type` (WaitColour or WaitImage) to put before `row`, read from what the
+    // target shows now at the row's point (NewWaitPoint): the pixel there, or the patch around
+    // it that fits the client area. Nothing is edited yet.
+    struct NewWait {
+        enum Result {
+            Made,
+            Refused,    // the sequence cannot be edited now (CanEdit), or no such row
+            NoTarget,   // no live target to read from
+            NoPoint,    // neither the row nor any before it has a point
+            Outside,    // the point lies outside the target's client area
+            Unreadable, // the system did not give the target's pixels
+        } result = Refused;
+        MouseAction wait;
+    };
+    NewWait CaptureWait(ActionType type, std::size_t row);
     // Whether the last save replaced its file without knowing it durable; cleared by asking.
     bool TakeSaveWarning();
 

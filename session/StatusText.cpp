@@ -50,7 +50,8 @@ std::string WaitedFor(const MouseAction& wait) {
     return wait.type == static_cast<std::int32_t>(ActionType::WaitColour) ? "colour" : "image";
 }
 
-// Whole seconds as such, others to a tenth: "10 s", "0.5 s".
+} // namespace
+
 std::string SecondsText(std::int32_t ms) {
     char text[24];
     if (ms % 1000 == 0) {
@@ -60,8 +61,6 @@ std::string SecondsText(std::int32_t ms) {
     }
     return text;
 }
-
-} // namespace
 
 std::string CheckpointText(Checkpoint result, const MouseAction& wait) {
     switch (result) {

@@ -28,3 +28,5 @@ std::string WaitMissedText(const MouseAction& wait, std::int32_t row);
 std::string UserMotionUnseenText();
 // A playback stopped because the user moved the mouse.
 std::string StoppedByUserText();
+// A time-out in seconds, whole ones as such and others to a tenth: "10 s", "0.5 s".
+std::string SecondsText(std::int32_t ms);

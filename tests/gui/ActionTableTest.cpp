@@ -2,6 +2,7 @@
 
 #include "app/ActionTable.h"
 #include "app/KeyNames.h"
+#include "model/Waits.h"
 #include "storage/Storage.h"
 #include "tests/core/Actions.h"
 
@@ -86,6 +87,13 @@ TEST_F(ActionTableTest, ColumnsAreWideEnoughForTheirWidestTexts) {
             EXPECT_GE(width, table.GetTextExtent(text).x + margins) << text;
         }
     }
+    // A wait's name follows its swatch or thumbnail.
+    const int icon = table.FromDIP(16 + 4);
+    for (const wxString name : {"Wait colour", "Wait image"}) {
+        EXPECT_GE(table.GetColumn(COLUMN_ACTION)->GetWidth(),
+                  table.GetTextExtent(name).x + icon + margins)
+            << name;
+    }
     // The long names of rare keys are left to resizing and the row's tooltip: together the
     // columns fit the table, without scrolling sideways.
     int total = 0;
@@ -166,10 +174,53 @@ TEST(ActionTableModel, ARowsTipNamesItsButtonOrKey) {
         {KeyAction(platform::VK_F1, true, 0), "Key: F1"},
         {MoveAction(1, 2, 0), ""},
         {WheelAction(1, 2, 0, 120, 0), ""},
+        {NewColourWait({330, 220}, 0x20C040),
+         "Waits up to 10 s for #20C040 at (330, 220); if not, ends the playback"},
+        {NewImageWait({-4, 7}, Pixels{}), "Waits up to 10 s for this image at (-4, 7); if not, "
+                                          "ends the playback"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ActionTableModel::RowTip(os, c.action), c.tip) << c.action.ToString();
     }
+}
+
+// A wait's Action cell shows its colour, or its picture reduced, beside its name.
+TEST_F(ActionTableTest, WaitRowsShowWhatTheyWaitFor) {
+    Pixels patch{32, 32, std::vector<std::uint8_t>(32 * 32 * 3, 0)};
+    for (std::size_t i = 0; i < patch.rgb.size(); i += 3) {
+        patch.rgb[i + 2] = 255; // blue
+    }
+    StoreFirstSequence(
+        {MoveAction(1, 2, 0), NewColourWait({1, 2}, 0x20C040), NewImageWait({3, 4}, patch)});
+    Open();
+    const auto* model = static_cast<const wxDataViewVirtualListModel*>(probe->Table().GetModel());
+    const struct {
+        unsigned row;
+        const char* text;
+        wxColour centre; // of the icon; invalid for none
+    } rows[] = {
+        {0, "Move", wxNullColour},
+        {1, "Wait colour", wxColour(0x20, 0xC0, 0x40)},
+        {2, "Wait image", wxColour(0, 0, 255)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        wxVariant value;
+        model->GetValueByRow(value, r.row, COLUMN_ACTION);
+        wxDataViewIconText cell;
+        cell << value;
+        EXPECT_EQ(cell.GetText(), r.text);
+        const wxBitmap icon = cell.GetBitmapBundle().GetBitmap(wxDefaultSize);
+        ASSERT_EQ(icon.IsOk(), r.centre.IsOk());
+        if (icon.IsOk()) {
+            EXPECT_EQ(icon.GetSize(), probe->Table().FromDIP(wxSize(16, 16)));
+            const wxImage image = icon.ConvertToImage();
+            EXPECT_EQ(wxColour(image.GetRed(8, 8), image.GetGreen(8, 8), image.GetBlue(8, 8)),
+                      r.centre);
+        }
+    }
+    EXPECT_EQ(TableRows(probe->Table())[2],
+              (std::vector<std::string>{"2", "Wait image", "3", "4", "0"}));
 }
 
 TEST_F(ActionTableTest, LongRecordingIsShownWhole) {

@@ -124,6 +124,25 @@ std::optional<wxString> ScriptedDialogs::AskName(wxWindow* parent, const wxStrin
     return std::nullopt;
 }
 
+std::optional<WaitSettings> ScriptedDialogs::EditWait(wxWindow*, const MouseAction& wait,
+                                                      const wxString& caption) {
+    waits.push_back(wait);
+    waitCaptions.push_back(caption.utf8_string());
+    RunWhileOpen();
+    if (waitAnswers.empty()) {
+        ADD_FAILURE() << "unexpected wait dialog: " << caption.utf8_string();
+        return std::nullopt;
+    }
+    const WaitChange change = waitAnswers.front();
+    waitAnswers.pop_front();
+    if (!change) {
+        return std::nullopt;
+    }
+    WaitSettings settings = SettingsOf(wait);
+    change(settings);
+    return settings;
+}
+
 wxTextCtrl& MainFrameProbe::HotkeyField(int slot) const {
     wxTextCtrl* MainFrame::*const fields[] = {
         &MainFrame::recordHotkeyField, &MainFrame::playHotkeyField,    &MainFrame::pauseHotkeyField,
@@ -157,7 +176,13 @@ std::vector<std::vector<std::string>> TableRows(const wxDataViewCtrl& table) {
         for (unsigned column = 0; column < table.GetColumnCount(); ++column) {
             wxVariant value;
             model->GetValueByRow(value, row, column);
-            cells.push_back(value.GetString().utf8_string());
+            if (value.GetType() == "wxDataViewIconText") {
+                wxDataViewIconText iconText;
+                iconText << value;
+                cells.push_back(iconText.GetText().utf8_string());
+            } else {
+                cells.push_back(value.GetString().utf8_string());
+            }
         }
         rows.push_back(cells);
     }

@@ -51,6 +51,10 @@ public:
     void Confirmation(bool yes) { confirmations.push_back(yes); }
     // The check box of the next message that has one is left ticked (true) or not.
     void CheckBox(bool ticked) { checkBoxes.push_back(ticked); }
+    // The next wait dialog is confirmed with the settings it shows as `change` leaves them, or
+    // cancelled with nullptr.
+    using WaitChange = std::function<void(WaitSettings&)>;
+    void AnswerWait(WaitChange change) { waitAnswers.push_back(std::move(change)); }
 
     std::vector<Message> messages;
     // Messages shown with a check box, and the check box's label.
@@ -61,6 +65,9 @@ public:
     // The questions asked with No as the default answer.
     std::vector<std::string> noByDefault;
     std::vector<Prompt> prompts;
+    // The waits that wait dialogs showed, and their captions.
+    std::vector<MouseAction> waits;
+    std::vector<std::string> waitCaptions;
     // The reasons that name dialogs showed under their field, in order.
     std::vector<std::string> nameRefusals;
     // Runs once, while the next dialog of any kind is open.
@@ -76,6 +83,8 @@ public:
     std::optional<wxString> AskName(wxWindow* parent, const wxString& prompt,
                                     const wxString& caption, const wxString& initialText,
                                     const NameCheck& check) override;
+    std::optional<WaitSettings> EditWait(wxWindow* parent, const MouseAction& wait,
+                                         const wxString& caption) override;
 
 private:
     void RunWhileOpen();
@@ -83,6 +92,7 @@ private:
     std::deque<std::optional<std::string>> answers;
     std::deque<bool> confirmations;
     std::deque<bool> checkBoxes;
+    std::deque<WaitChange> waitAnswers;
 };
 
 // Reaches the frame's state and controls, as a person sees them on the screen.

@@ -2,6 +2,7 @@
 
 #include "app/ActionTable.h"
 #include "model/SequenceEdits.h"
+#include "model/Waits.h"
 #include "storage/Storage.h"
 #include "tests/core/Actions.h"
 
@@ -51,7 +52,7 @@ protected:
         }
         return xs;
     }
-    std::string SequenceBytes() { return ReadFile(SequenceFile("Default", "Sequence 1.json")); }
+    std::string SequenceBytes() { return ReadFile(SequenceFile("Default", "Sequence 1")); }
 
     const wxDataViewVirtualListModel& Model() {
         return *static_cast<const wxDataViewVirtualListModel*>(probe->Table().GetModel());
@@ -457,6 +458,204 @@ TEST_F(TableEditingTest, APartlyReadSequenceIsShownButNotEdited) {
         (std::vector<Message>{
             {problem + "\nIt cannot be edited, so that nothing of the file is lost.", "Edit"}}));
     EXPECT_EQ(ReadFile(SequenceFile("Default", "Sequence 1")), file);
+}
+
+// What the fake target shows: one colour, and another in the top-left corner.
+constexpr std::uint32_t kBackground = 0x20C040;
+constexpr std::uint32_t kCorner = 0xFF0000;
+constexpr int kCornerSide = 8;
+
+std::uint32_t ShownAt(int x, int y) {
+    return x < kCornerSide && y < kCornerSide ? kCorner : kBackground;
+}
+
+std::uint32_t PixelAt(const Pixels& pixels, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * pixels.width + x) * 3;
+    return std::uint32_t{pixels.rgb[at]} << 16 | std::uint32_t{pixels.rgb[at + 1]} << 8 |
+           pixels.rgb[at + 2];
+}
+
+// A wait reads the target at its row's point, or for a key row at the nearest point before it;
+// an image is the square around the point, kept inside the client area. Each is saved as the
+// dialog left it, and Ctrl+Z gives back the file's bytes.
+TEST_F(TableEditingTest, InsertedWaitsReadWhatTheTargetShowsAtTheRowsPoint) {
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    ASSERT_TRUE(
+        Storage::SaveSequence("Default", {"Sequence 1",
+                                          {MoveAction(5, 6, 0), MoveAction(630, 475, 10),
+                                           KeyAction('A', true, 20), MoveAction(320, 240, 30)}}));
+    Open();
+    PickTarget(); // a client area of 640 x 480
+    os.Paint(kTarget, {0, 0, 640, 480}, kBackground);
+    os.Paint(kTarget, {0, 0, kCornerSide, kCornerSide}, kCorner);
+    const std::string original = SequenceBytes();
+    const struct {
+        std::size_t row;
+        ActionType type;
+        WaitPoint at;
+    } cases[] = {
+        {0, ActionType::WaitColour, {5, 6}},     {1, ActionType::WaitColour, {630, 475}},
+        {2, ActionType::WaitColour, {630, 475}}, {0, ActionType::WaitImage, {0, 0}},
+        {1, ActionType::WaitImage, {608, 448}},  {3, ActionType::WaitImage, {304, 224}},
+    };
+    for (const auto& c : cases) {
+        const bool colour = c.type == ActionType::WaitColour;
+        SCOPED_TRACE(testing::Message() << "row " << c.row << (colour ? " colour" : " image"));
+        SelectRows({c.row});
+        dialogs.AnswerWait([](WaitSettings& settings) { settings.tolerance = 7; });
+        Choose(colour ? EDIT_INSERT_WAIT_COLOUR : EDIT_INSERT_WAIT_IMAGE);
+        ASSERT_FALSE(dialogs.waits.empty());
+        EXPECT_EQ(dialogs.waits.back().tolerance, colour ? 24 : 16);
+        EXPECT_EQ(dialogs.waitCaptions.back(), colour ? "Wait for colour" : "Wait for image");
+        const std::vector<MouseAction> stored = Stored();
+        ASSERT_EQ(stored.size(), 5u);
+        const MouseAction& wait = stored[c.row];
+        EXPECT_EQ(wait.type, static_cast<std::int32_t>(c.type));
+        EXPECT_EQ(wait.x, c.at.x);
+        EXPECT_EQ(wait.y, c.at.y);
+        EXPECT_EQ(wait.delayMs, 0);
+        EXPECT_EQ(wait.tolerance, 7);
+        EXPECT_EQ(wait.timeoutMs, 10000);
+        EXPECT_EQ(wait.shift, 0);
+        EXPECT_FALSE(wait.continueOnTimeout);
+        EXPECT_EQ(TableRows(probe->Table())[c.row][COLUMN_ACTION],
+                  colour ? "Wait colour" : "Wait image");
+        EXPECT_EQ(SelectedRows(), RowSet{c.row});
+        if (colour) {
+            EXPECT_EQ(wait.colour, ShownAt(c.at.x, c.at.y));
+        } else {
+            ASSERT_TRUE(wait.picture);
+            const Pixels& pixels = wait.picture->pixels;
+            ASSERT_EQ(pixels.width, 32);
+            ASSERT_EQ(pixels.height, 32);
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    ASSERT_EQ(PixelAt(pixels, x, y), ShownAt(c.at.x + x, c.at.y + y))
+                        << x << "," << y;
+                }
+            }
+        }
+        Undo();
+        EXPECT_EQ(SequenceBytes(), original);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TableEditingTest, AWaitNeedsALiveTargetShowingTheRowsPoint) {
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    ASSERT_TRUE(Storage::SaveSequence(
+        "Default", {"Sequence 1",
+                    {KeyAction('A', true, 0), MoveAction(700, 10, 10), MoveAction(10, 10, 10)}}));
+    Open();
+    const std::string original = SequenceBytes();
+    SelectRows({2});
+    Choose(EDIT_INSERT_WAIT_COLOUR);
+    Choose(EDIT_INSERT_WAIT_IMAGE);
+    PickTarget();
+    SelectRows({0}); // a key row, with no row before it
+    Choose(EDIT_INSERT_WAIT_COLOUR);
+    SelectRows({1}); // beyond the client area's 640 pixels
+    Choose(EDIT_INSERT_WAIT_IMAGE);
+    fake::Window minimised = fake::TopLevelWindow(kTargetOrigin, 640, 480);
+    minimised.iconic = true;
+    os.SetWindow(kTarget, minimised);
+    SelectRows({2});
+    Choose(EDIT_INSERT_WAIT_COLOUR);
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<Message>{
+                  {"Pick the target window first: the wait's colour is read from it.", "Edit"},
+                  {"Pick the target window first: the wait's image is read from it.", "Edit"},
+                  {"Neither this row nor any before it has a point to wait at.", "Edit"},
+                  {"The row's point lies outside the target window.", "Edit"},
+                  {"The target window's pixels could not be read: it may be minimised or hidden.",
+                   "Edit"}}));
+    EXPECT_TRUE(dialogs.waits.empty());
+
+    os.SetWindow(kTarget, fake::TopLevelWindow(kTargetOrigin, 640, 480));
+    dialogs.AnswerWait(nullptr); // cancelled
+    Choose(EDIT_INSERT_WAIT_COLOUR);
+    EXPECT_EQ(dialogs.waits.size(), 1u);
+    EXPECT_EQ(SequenceBytes(), original);
+    Undo();
+    EXPECT_EQ(SequenceBytes(), original);
+}
+
+// The dialog sets a wait's own settings; its point and delay keep their cells.
+TEST_F(TableEditingTest, DoubleClickOnAWaitSetsItInItsDialog) {
+    ASSERT_TRUE(Storage::CreateProfile("Default"));
+    MouseAction colour = NewColourWait({10, 11}, 0x20C040);
+    colour.delayMs = 50;
+    const MouseAction image = NewImageWait({0, 0}, Pixels{1, 2, {1, 2, 3, 4, 5, 6}});
+    ASSERT_TRUE(
+        Storage::SaveSequence("Default", {"Sequence 1", {MoveAction(10, 11, 0), colour, image}}));
+    Open();
+    const std::string original = SequenceBytes();
+
+    dialogs.AnswerWait([](WaitSettings& settings) {
+        settings.colour = 0x112233;
+        settings.tolerance = 40;
+        settings.timeoutMs = 2500;
+        settings.continueOnTimeout = true;
+    });
+    DoubleClick(1, COLUMN_ACTION);
+    ASSERT_EQ(dialogs.waits.size(), 1u);
+    EXPECT_EQ(dialogs.waits[0].colour, 0x20C040u);
+    EXPECT_EQ(dialogs.waitCaptions[0], "Wait for colour");
+    MouseAction edited = Stored()[1];
+    EXPECT_EQ(edited.colour, 0x112233u);
+    EXPECT_EQ(edited.tolerance, 40);
+    EXPECT_EQ(edited.timeoutMs, 2500);
+    EXPECT_TRUE(edited.continueOnTimeout);
+    EXPECT_EQ(edited, colour); // point and delay as they were
+    EXPECT_EQ(ActionTableModel::RowTip(os, edited),
+              "Waits up to 2.5 s for #112233 at (10, 11); if not, goes on");
+    const std::string colourEdited = SequenceBytes();
+
+    dialogs.AnswerWait([](WaitSettings& settings) { settings.shift = 7; });
+    DoubleClick(2, COLUMN_INDEX);
+    edited = Stored()[2];
+    EXPECT_EQ(edited.shift, 7);
+    ASSERT_TRUE(edited.picture);
+    EXPECT_EQ(edited.picture->pixels.rgb, image.picture->pixels.rgb);
+    const std::string imageEdited = SequenceBytes();
+
+    dialogs.AnswerWait(nullptr); // cancelled
+    DoubleClick(2, COLUMN_ACTION);
+    dialogs.AnswerWait([](WaitSettings&) {}); // OK with nothing changed: no step to undo
+    DoubleClick(2, COLUMN_ACTION);
+    EXPECT_EQ(SequenceBytes(), imageEdited);
+    dialogs.Answer("12");
+    DoubleClick(1, COLUMN_X);
+    EXPECT_EQ(dialogs.waits.size(), 4u);
+    EXPECT_EQ(Stored()[1].x, 12);
+
+    Undo();
+    EXPECT_EQ(SequenceBytes(), imageEdited);
+    Undo();
+    EXPECT_EQ(SequenceBytes(), colourEdited);
+    Undo();
+    EXPECT_EQ(SequenceBytes(), original);
+    Redo();
+    Redo();
+    EXPECT_EQ(SequenceBytes(), imageEdited);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(TableEditingTest, PlaybackStartedUnderTheWaitDialogRefusesTheWait) {
+    OpenFourRows();
+    PickTarget();
+    const std::string before = SequenceBytes();
+    os.FreezeClock(true);
+    for (const int command : {EDIT_INSERT_WAIT_COLOUR, EDIT_INSERT_WAIT_IMAGE}) {
+        dialogs.whileNextOpen = [this] { frame->RouteHotkey(CMD_PLAY); };
+        dialogs.AnswerWait([](WaitSettings&) {});
+        SelectRows({1});
+        Choose(command);
+        EXPECT_TRUE(probe->GetPlayer().IsPlaying());
+        ClickCommand(CMD_STOP);
+    }
+    EXPECT_EQ(dialogs.messages, (std::vector<Message>{kBusy, kBusy}));
+    EXPECT_EQ(SequenceBytes(), before);
 }
 
 } // namespace
