@@ -122,7 +122,7 @@ wxString MainFrame::CheckpointHint() {
                         : "Checkpoint: " + CombinationText(os, spec);
 }
 
-void MainFrame::UpdateHotkeyDisplay() {
+wxTextCtrl& MainFrame::HotkeyField(int slot) const {
     // The hotkey field of each slot, in command order.
     wxTextCtrl* MainFrame::*const fields[] = {
         &MainFrame::recordHotkeyField,     &MainFrame::playHotkeyField,
@@ -130,9 +130,12 @@ void MainFrame::UpdateHotkeyDisplay() {
         &MainFrame::restartHotkeyField,    &MainFrame::loopHotkeyField,
         &MainFrame::checkpointHotkeyField,
     };
+    return *(this->*fields[slot - CMD_RECORD]);
+}
+
+void MainFrame::UpdateHotkeyDisplay() {
     for (int slot = CMD_RECORD; slot <= CMD_CHECKPOINT; ++slot) {
-        wxTextCtrl* field = this->*fields[slot - CMD_RECORD];
-        field->ChangeValue(HotkeyText(slot, session.Settings().Hotkey(slot)));
+        HotkeyField(slot).ChangeValue(HotkeyText(slot, session.Settings().Hotkey(slot)));
     }
     ShowLoop();
 }

@@ -154,6 +154,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void UpdateHotkeyDisplay();
     wxString HotkeyText(int slot, const HotkeySpec& spec);
+    wxTextCtrl& HotkeyField(int slot) const;
     // How to add a checkpoint while recording: its hotkey, or that it has none.
     wxString CheckpointHint();
     void ApplyHotkeyChange();

@@ -52,7 +52,7 @@ void MainFrame::ShowRunningState() {
     for (wxWindow* control : changers) {
         EnableIf(*control, idle);
     }
-    for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+    for (int command = CMD_RECORD; command <= CMD_CHECKPOINT; ++command) {
         for (const int base : {HOTKEY_SET_ID_BASE, HOTKEY_CLEAR_ID_BASE}) {
             EnableIf(*FindWindow(base + command), idle);
         }

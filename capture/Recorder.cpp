@@ -1,5 +1,7 @@
 #include "capture/Recorder.h"
 
+#include "model/Waits.h"
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -356,22 +358,17 @@ Checkpoint Recorder::AddCheckpoint() {
     if (!lastPointer || !ToClient(point, client) || !Contains(client, point)) {
         return Checkpoint::PointerOutside;
     }
-    const std::int32_t width = std::min(kCheckpointSide, client.right - client.left);
-    const std::int32_t height = std::min(kCheckpointSide, client.bottom - client.top);
-    const std::int32_t left = std::clamp(point.x - width / 2, client.left, client.right - width);
-    const std::int32_t top = std::clamp(point.y - height / 2, client.top, client.bottom - height);
-    Pixels pixels{width, height, {}};
-    if (!os.CaptureClientArea(target, {left, top, left + width, top + height}, pixels.rgb)) {
+    const std::int32_t clientWidth = client.right - client.left;
+    const std::int32_t clientHeight = client.bottom - client.top;
+    Pixels pixels{PatchSide(clientWidth), PatchSide(clientHeight), {}};
+    const WaitPoint corner{PatchStart(point.x, pixels.width, clientWidth),
+                           PatchStart(point.y, pixels.height, clientHeight)};
+    if (!os.CaptureClientArea(
+            target, {corner.x, corner.y, corner.x + pixels.width, corner.y + pixels.height},
+            pixels.rgb)) {
         return Checkpoint::Unreadable;
     }
-    MouseAction wait;
-    wait.type = static_cast<std::int32_t>(ActionType::WaitImage);
-    wait.x = left;
-    wait.y = top;
-    wait.picture = std::make_shared<const WaitPicture>(WaitPicture{std::move(pixels), {}});
-    wait.tolerance = kCheckpointTolerance;
-    wait.timeoutMs = kCheckpointTimeoutMs;
-    Append(wait, os.Now());
+    Append(NewImageWait(corner, std::move(pixels)), os.Now());
     return Checkpoint::Recorded;
 }
 

@@ -23,12 +23,6 @@ enum class RecorderMode : std::int32_t { Idle = 0, Picking = 1, Recording = 2, P
 // How a checkpoint went: a wait recorded, or why not.
 enum class Checkpoint { Recorded, NotRecording, PointerOutside, Unreadable };
 
-// A checkpoint waits for the square of this side around the pointer, with this tolerance, for up
-// to this long.
-constexpr std::int32_t kCheckpointSide = 32;
-constexpr std::int32_t kCheckpointTolerance = 16;
-constexpr std::int32_t kCheckpointTimeoutMs = 10000;
-
 // Whether a recording takes keys, and the assigned hotkeys, whose keys it never takes.
 struct KeyRecording {
     bool enabled = false;
@@ -58,8 +52,8 @@ public:
     bool Pause();
     bool Resume();
     void Stop();
-    // While recording, records a wait for the picture that the target shows around the
-    // pointer's latest point, the square kept inside the client area.
+    // While recording, records a new image wait (model/Waits.h) for what the target shows
+    // around the pointer's latest point.
     Checkpoint AddCheckpoint();
     // The actions recorded so far.
     std::size_t ActionCount() const { return actions.size(); }

@@ -1,4 +1,5 @@
 #include "capture/Recorder.h"
+#include "model/Waits.h"
 
 #include "tests/core/Actions.h"
 #include "tests/fake/FakeServices.h"
@@ -523,8 +524,8 @@ TEST_F(RecorderTest, ACheckpointRecordsTheImageAroundThePointerInsideTheClientAr
         EXPECT_EQ(wait.x, c.corner.x);
         EXPECT_EQ(wait.y, c.corner.y);
         EXPECT_EQ(wait.delayMs, 250);
-        EXPECT_EQ(wait.tolerance, kCheckpointTolerance);
-        EXPECT_EQ(wait.timeoutMs, kCheckpointTimeoutMs);
+        EXPECT_EQ(wait.tolerance, kNewImageTolerance);
+        EXPECT_EQ(wait.timeoutMs, kNewWaitTimeoutMs);
         ASSERT_TRUE(wait.picture);
         const Pixels& pixels = wait.picture->pixels;
         ASSERT_EQ(pixels.width, 32);

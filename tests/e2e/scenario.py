@@ -239,7 +239,8 @@ class Scenario:
     def status(self):
         """The status line under the table; empty while nothing runs."""
         labels = [c.name for c in self.driver.controls() if c.kind == "label" and
-                  c.name.startswith(("Recording", "Playing", "Paused", "Waiting", "Checkpoint"))]
+                  c.name.startswith(("Recording", "Playing", "Paused", "Waiting",
+                                     "Checkpoint recorded", "No checkpoint"))]
         return labels[0] if labels else ""
 
     def config(self):

@@ -144,11 +144,7 @@ std::optional<WaitSettings> ScriptedDialogs::EditWait(wxWindow*, const MouseActi
 }
 
 wxTextCtrl& MainFrameProbe::HotkeyField(int slot) const {
-    wxTextCtrl* MainFrame::*const fields[] = {
-        &MainFrame::recordHotkeyField, &MainFrame::playHotkeyField,    &MainFrame::pauseHotkeyField,
-        &MainFrame::stopHotkeyField,   &MainFrame::restartHotkeyField, &MainFrame::loopHotkeyField,
-    };
-    return *(frame.*fields[slot - CMD_RECORD]);
+    return frame.HotkeyField(slot);
 }
 
 int MainFrameProbe::PlayedRow() const {

@@ -152,7 +152,7 @@ TEST_F(FrameLayoutTest, WhereTheColumnIsTooTallEachHotkeyRowTakesOneLine) {
         SCOPED_TRACE(c.what);
         workArea = wxRect(0, 0, frame->FromDIP(1366), c.height);
         RefitToDisplay(*frame);
-        for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+        for (int command = CMD_RECORD; command <= CMD_CHECKPOINT; ++command) {
             EXPECT_EQ(OnOneLine(*frame, *probe, command), c.oneLine) << "command " << command;
         }
         EXPECT_EQ(RowsHeight(pane) > pane.GetClientSize().y, c.scrolls);

@@ -27,7 +27,7 @@ protected:
                                            &probe->SequenceChoice(), &probe->SequenceNew(),
                                            &probe->SequenceRename(), &probe->SequenceDelete(),
                                            &probe->PickButton(),     &probe->RecordKeysBox()};
-        for (int command = CMD_RECORD; command <= CMD_LOOP; ++command) {
+        for (int command = CMD_RECORD; command <= CMD_CHECKPOINT; ++command) {
             changers.push_back(frame->FindWindow(HOTKEY_SET_ID_BASE + command));
             changers.push_back(frame->FindWindow(HOTKEY_CLEAR_ID_BASE + command));
         }

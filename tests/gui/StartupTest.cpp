@@ -71,8 +71,9 @@ TEST_F(MainFrameTest, CommandControlsCarryTheirLabelsAndIdentifiers) {
 
 TEST_F(MainFrameTest, ControlsStartWithTheirTexts) {
     Open();
-    const char* const fieldTexts[] = {"(none)", "F9", "(none)", "F10", "(none)", "(none)"};
-    for (int slot = CMD_RECORD; slot <= CMD_LOOP; ++slot) {
+    const char* const fieldTexts[] = {"(none)", "F9",     "(none)", "F10",
+                                      "(none)", "(none)", "(none)"};
+    for (int slot = CMD_RECORD; slot <= CMD_CHECKPOINT; ++slot) {
         EXPECT_EQ(probe->HotkeyField(slot).GetValue(), fieldTexts[slot - CMD_RECORD]);
     }
     EXPECT_FALSE(probe->LoopToggle().GetValue());
