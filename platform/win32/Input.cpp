@@ -3,6 +3,7 @@
 namespace platform::win32 {
 
 bool Win32Services::SetCursorPos(Point screen) {
+    NotePlacedCursor(screen);
     return ::SetCursorPos(screen.x, screen.y);
 }
 

@@ -78,6 +78,11 @@ private:
     HWND hotkeyWindow = nullptr;
 };
 
+// Notes a point the program put the cursor at (SetCursorPos, callable from any thread): Wine
+// reports the move there to the hooks as a move without LLMHF_INJECTED, which the watch of the
+// user's motion must not take for the user's hand.
+void NotePlacedCursor(Point screen);
+
 // Inserts input records with SendInput; true only when the system inserted every one of them.
 // Windows inserts fewer, often none, when input to the foreground window is blocked (UIPI:
 // a target running with higher integrity) or when a record is invalid.

@@ -143,6 +143,14 @@ std::optional<WaitSettings> ScriptedDialogs::EditWait(wxWindow*, const MouseActi
     return settings;
 }
 
+void ClickOk(wxDialog& dialog) {
+    wxWindow* ok = dialog.FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(click);
+}
+
 wxTextCtrl& MainFrameProbe::HotkeyField(int slot) const {
     return frame.HotkeyField(slot);
 }

@@ -12,6 +12,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
@@ -144,6 +145,9 @@ struct MainFrameProbe {
         frame.ProcessWindowEvent(tick);
     }
 };
+
+// Presses a dialog's OK button as a click does.
+void ClickOk(wxDialog& dialog);
 
 // Runs the event loop until `done` holds or two seconds have passed.
 template <typename Done> bool RunEventsUntil(Done done) {

@@ -1,4 +1,5 @@
 #include "app/NameDialog.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -9,14 +10,6 @@ namespace {
 
 wxString NoSlash(const wxString& name) {
     return name.Contains("/") ? wxString("'/' cannot be used in a name") : wxString();
-}
-
-void ClickOk(NameDialog& dialog) {
-    wxWindow* ok = dialog.FindWindow(wxID_OK);
-    ASSERT_NE(ok, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-    click.SetEventObject(ok);
-    ok->GetEventHandler()->ProcessEvent(click);
 }
 
 // The dialog as a person meets it: OK on a refused name leaves it open, the reason shown under

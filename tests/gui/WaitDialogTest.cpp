@@ -1,4 +1,5 @@
 #include "app/WaitDialog.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
@@ -8,14 +9,6 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-void ClickOk(WaitDialog& dialog) {
-    wxWindow* ok = dialog.FindWindow(wxID_OK);
-    ASSERT_NE(ok, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
-    click.SetEventObject(ok);
-    ok->GetEventHandler()->ProcessEvent(click);
-}
 
 // The dialog as a person meets it: a value out of its range leaves it open with the reason
 // under the fields, and the values in range are what OK gives.

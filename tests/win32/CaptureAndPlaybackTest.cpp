@@ -300,4 +300,31 @@ TEST(PlayerOverWin32, ClicksLandAtTheRecordedClientPointsAfterAMove) {
     EXPECT_FALSE(player.IsPlaying());
 }
 
+// Wine reports the playback's cursor placements to the hooks without LLMHF_INJECTED: the watch of
+// the user's hand must still never count them. (The end-to-end story moves the pointer from
+// outside, which Wine takes as the hand's, and sees the playback stop.)
+TEST(UserMotionOverWin32, ThePlaybacksOwnMovesAreNeverTheHand) {
+    TestWindow target(L"Hand or not", 100, 100, 300, 200);
+    platform::Services& services = platform::System();
+    double moved = 0;
+    ASSERT_TRUE(
+        services.WatchUserMotion([&](double dx, double dy) { moved += std::hypot(dx, dy); }));
+
+    ClickSequence sequence{"Moves", {}, std::nullopt};
+    for (int i = 0; i < 30; ++i) {
+        MouseAction move;
+        move.x = 10 + 9 * i;
+        move.y = 20 + 5 * i;
+        move.delayMs = 10;
+        sequence.actions.push_back(move);
+    }
+    Player player(services);
+    ASSERT_TRUE(player.Start(target.Seam(), sequence, {}));
+    ASSERT_TRUE(PumpUntil([&] { return !player.IsPlaying(); }, std::chrono::seconds(10)));
+    player.Stop();
+    Pump(std::chrono::milliseconds(300));
+    EXPECT_EQ(moved, 0) << "the playback's own moves counted as the hand's";
+    services.WatchUserMotion({});
+}
+
 } // namespace
