@@ -196,7 +196,17 @@ class Scenario:
     def loop_toggle(self):
         return self.command_button("[ LOOP ]")
 
+    def wait_idle(self):
+        """Under Wine the pointer moved here is the hand's, which stops a playback: the moves
+        wait for the one under way to end."""
+        wait_until("the playback to end", lambda: self.status() == "", 30)
+
+    def park(self):
+        self.wait_idle()
+        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+
     def click(self, control):
+        self.wait_idle()
         self.x.click(*control.center)
 
     def label_starting(self, prefix):
@@ -428,7 +438,7 @@ class Scenario:
 
     def record(self):
         self.report.stage("3b. record with F8, a gesture, F8 again")
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         before = len(self.target.logged())
         self.x.key("F8")
         self.perform_gesture(self.target.origin())
@@ -529,7 +539,7 @@ class Scenario:
         self.target.move(*self.target_moved_to)
         wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
         self.report.note(f"client origin moved from {old} to {self.target.origin()}")
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         before = len(self.target.logged())
         self.x.key("F9")
         count = len(self.recorded)
@@ -548,7 +558,7 @@ class Scenario:
         toggle = self.loop_toggle()
         check(toggle.kind != "toggle" or toggle.checked, "the loop toggle is not pressed")
         check(self.settings("Default")["loop"] is True, "the loop flag was not saved")
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         before = len(self.target.logged())
         count = len(self.recorded)
         # Stop while the long hold of the third pass has its button down.
@@ -611,7 +621,7 @@ class Scenario:
             settings = self.settings("Default")
             return (settings.get("speed"), settings.get("repeat")) == (SPEED, REPEAT)
         wait_until("profile.json to hold the speed and the repeat count", saved, 10)
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         before = len(self.target.logged())
         count = len(self.recorded)
         self.x.key("F9")
@@ -632,7 +642,7 @@ class Scenario:
         self.report.stage("5c. F8 during a playback: the 'Record' message, nothing recorded")
         sequence_file = self.sequence_path("Default", "Sequence 1")
         kept = sequence_file.read_bytes()
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         before = len(self.target.logged())
         offset = self.target.log_size()
         self.x.key("F9")
@@ -656,7 +666,7 @@ class Scenario:
         self.click(self.loop_toggle())
         wait_until("'Loop: Active'", lambda: any(
             c.kind == "label" and c.name == "Loop: Active" for c in self.driver.controls()), 10)
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         self.x.key("F9")
         wait_until("the status line to say it plays", lambda: self.status().startswith("Playing"),
                    10)
@@ -764,7 +774,7 @@ class Scenario:
             self.click(self.loop_toggle())
             wait_until("the loop flag to be saved off",
                        lambda: self.settings("Default")["loop"] is False, 10)
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         before = len(self.target.logged())
         self.x.key("F9")
         # Default plays REPEAT passes since 5b; the next step needs the playback to be over.
@@ -792,7 +802,7 @@ class Scenario:
         self.report.stage(f"9. Record keys on: record a click and typing with F8, play them with "
                           f"F9 into the moved target at {SPEED_ITEM}, {REPEAT} times")
         self.turn_on_key_recording()
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         self.x.key("F8")
         ox, oy = self.target.origin()
         # The pause after the click lets the target become the active window.
@@ -828,7 +838,7 @@ class Scenario:
         old = self.target.origin()
         self.target.move(*self.target_at)
         wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         before = len(self.target.logged_with_keys())
 
         # On Windows the release of F9 reaches the focused target: only the gesture's keys count.
@@ -852,7 +862,7 @@ class Scenario:
     def record_click(self, point, confirm=None):
         """F8, a left click at a client point of the target, F8; `confirm` is a question that
         F8 asks first under the caption "Record", answered Yes."""
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         self.x.key("F8")
         if confirm:
             self.confirm("Record", confirm)
@@ -910,7 +920,7 @@ class Scenario:
         recorded = self.sequence_path("Default", "Sequence 2")
         kept = recorded.read_bytes()
         self.target.stop()
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         self.x.key("F8")
         self.acknowledge("No Target", "Please pick a target window first.")
         check(recorded.read_bytes() == kept, "F8 without a live target changed Sequence 2.json")
@@ -927,7 +937,7 @@ class Scenario:
         self.report.stage("13. record the wheel turned up, down, left and right and the side "
                           "buttons with F8; move the fixture; F9 replays them at their points")
         path = self.sequence_path("Default", "Sequence 2")
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         self.x.key("F8")
         ox, oy = self.target.origin()
         args = []
@@ -950,7 +960,7 @@ class Scenario:
         old = self.target.origin()
         self.target.move(*self.target_moved_to)
         wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         before = len(self.target.logged())
         self.x.key("F9")
         expected = [(str(button), x, y) for (x, y), button, _ in WHEEL_GESTURE]
@@ -1016,7 +1026,7 @@ class Scenario:
         showed when it was pressed."""
         self.settle_block()
         ox, oy = self.target.origin()
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         self.x.key("F8")
         self.x.xdotool("mousemove", "--sync", ox + 40, oy + 50, "click", "1")
         wait_until("the block to show", self.target.block_shown, 10)
@@ -1037,7 +1047,7 @@ class Scenario:
         hits = []
         for _ in range(10):
             self.settle_block()
-            self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+            self.park()
             before = len(self.target.block_hits())
             self.x.key("F9")
             wait_until("the pass to press the block",
@@ -1050,7 +1060,7 @@ class Scenario:
         self.settle_block()
         ox, oy = self.target.origin()
         self.x.xdotool("mousemove", "--sync", ox + 40, oy + 50, "click", "2")
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         wait = [a for a in json.loads(self.sequence_path("Default", "Sequence 2").read_text())[
             "actions"] if a["t"] == 5][0]
         row = json.loads(self.sequence_path("Default", "Sequence 2").read_text())[
@@ -1076,7 +1086,7 @@ class Scenario:
             self.report.note("xdotool's motion is synthetic on X11: proven on a nested server")
             return
         self.settle_block()
-        self.x.xdotool("mousemove", "--sync", *self.parking_spot)
+        self.park()
         self.x.key("F9")
         wait_until("the playback", lambda: self.status() != "", 10)
         self.x.xdotool("mousemove_relative", "--", "60", "40")
