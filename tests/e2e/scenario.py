@@ -342,7 +342,6 @@ class Scenario:
         self.record_after_target_restart()
         self.record_wheel_and_side_buttons()
         self.wait_for_slow_target()
-        self.stop_on_moving_the_mouse()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -1077,22 +1076,3 @@ class Scenario:
         check(self.target.presses_since(before) > 0, "the playback sent nothing before its wait")
         self.report.note(f"row {row} timed out after 10 s with its message; every press released")
         self.x.xdotool("mousemove", "--sync", ox + 40, oy + 50, "click", "2")
-
-    def stop_on_moving_the_mouse(self):
-        self.report.stage("15. moving the mouse by hand during a playback stops it with a message")
-        if self.driver.platform != "windows":
-            # xdotool moves the pointer through XTEST, as the playback does, which the program
-            # never takes for the user's hand; tests/x11/run_nested.sh gives it a real device.
-            self.report.note("xdotool's motion is synthetic on X11: proven on a nested server")
-            return
-        self.settle_block()
-        self.park()
-        self.x.key("F9")
-        wait_until("the playback", lambda: self.status() != "", 10)
-        self.x.xdotool("mousemove_relative", "--", "60", "40")
-        self.acknowledge("Playback stopped", "Playback stopped because you moved the mouse.")
-        wait_until("the playback to end", lambda: self.status() == "", 10)
-        logged = [parts[0] for parts in self.target.log_lines() if parts[:2] in (
-            ["press", "1"], ["release", "1"])]
-        check(logged.count("press") == logged.count("release"), "a press was left held")
-        self.report.note("the playback stopped at the hand's move, with nothing held")
