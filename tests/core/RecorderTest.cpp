@@ -530,10 +530,12 @@ TEST_F(RecorderTest, ACheckpointRecordsTheImageAroundThePointerInsideTheClientAr
         const Pixels& pixels = wait.picture->pixels;
         ASSERT_EQ(pixels.width, 32);
         ASSERT_EQ(pixels.height, 32);
-        // The painted square, where the picture holds it.
-        const int paintedAt = ((60 - wait.y) * 32 + (100 - wait.x)) * 3;
-        const bool holdsPaint = c.corner.x == 84;
-        EXPECT_EQ(pixels.rgb[paintedAt + 1], holdsPaint ? 0xC0 : 0) << c.corner.x;
+        // The pointer's pixel: painted green where the square holds the painted area, black
+        // (unpainted) at the edges.
+        const int pointerAt = ((c.pointer->y - wait.y) * 32 + (c.pointer->x - wait.x)) * 3;
+        ASSERT_GE(pointerAt, 0);
+        ASSERT_LT(pointerAt + 1, static_cast<int>(pixels.rgb.size()));
+        EXPECT_EQ(pixels.rgb[pointerAt + 1], c.corner.x == 84 ? 0xC0 : 0) << c.corner.x;
         recorder.Stop();
     }
     EXPECT_EQ(recorder.AddCheckpoint(), Checkpoint::NotRecording);
