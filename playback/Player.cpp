@@ -213,12 +213,15 @@ PlaybackEnd Player::Play(platform::WindowHandle window, const ClickSequence& seq
                 return *end;
             }
         }
-        if (stopRequested.load() || (!looping.load() && pass >= repeat.load())) {
-            break;
+        // Every action was sent: a stop that came after the last one changes nothing.
+        if (!looping.load() && pass >= repeat.load()) {
+            return PlaybackEnd::Completed;
+        }
+        if (stopRequested.load()) {
+            return PlaybackEnd::Stopped;
         }
         StartNextPass();
     }
-    return stopRequested.load() ? PlaybackEnd::Stopped : PlaybackEnd::Completed;
 }
 
 // Input sent while the system is still at work on the activation may be held back until it is

@@ -300,7 +300,7 @@ void Session::OnPlaybackFinished(PlaybackEnd end) {
     if (!player.IsPlaying()) {
         WatchUserMotion(false);
     }
-    if (end == PlaybackEnd::Stopped && std::exchange(stoppedByUser, false)) {
+    if (std::exchange(stoppedByUser, false) && end == PlaybackEnd::Stopped) {
         end = PlaybackEnd::UserMoved;
         notice = StoppedByUserText();
     }

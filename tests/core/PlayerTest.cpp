@@ -167,6 +167,27 @@ TEST(Player, StopEndsAtOnceAndReleasesTheButtonsItPressed) {
     }
 }
 
+// A stop (the user's hand on the mouse, say) that arrives just after the last action went out
+// of the last pass ends nothing: the playback completed.
+TEST(Player, AStopAfterTheLastInputOfTheLastPassLeavesThePlaybackCompleted) {
+    const struct {
+        bool loop;
+        PlaybackEnd end;
+    } cases[] = {{false, PlaybackEnd::Completed}, {true, PlaybackEnd::Stopped}};
+    for (const auto& c : cases) {
+        Playback p;
+        int sent = 0;
+        p.os.AfterMouseInput([&] {
+            if (++sent == 2) {
+                p.player.RequestStop();
+            }
+        });
+        p.Run({ClickAction(1, 1, 10, 0, true), ClickAction(1, 1, 10, 0, false)}, {c.loop});
+        EXPECT_EQ(p.endedBy, c.end) << c.loop;
+        EXPECT_EQ(sent, 2);
+    }
+}
+
 TEST(Player, ReleasesButtonsStillHeldWhenTheSequenceEnds) {
     Playback p;
     p.Run({ClickAction(1, 1, 0, 0, true), ClickAction(1, 1, 5, 2, true),

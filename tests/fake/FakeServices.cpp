@@ -224,6 +224,11 @@ void FakeServices::RefuseInput(bool refuse) {
     refuseInput = refuse;
 }
 
+void FakeServices::AfterMouseInput(std::function<void()> sent) {
+    std::lock_guard<std::mutex> lock(mutex);
+    afterMouseInput = std::move(sent);
+}
+
 FakeServices::Entry* FakeServices::Find(platform::WindowHandle handle) {
     auto it = std::find_if(windows.begin(), windows.end(),
                            [handle](const Entry& e) { return e.handle == handle; });
@@ -733,13 +738,18 @@ bool FakeServices::SetCursorPos(platform::Point screen) {
 
 bool FakeServices::SendMouseInput(std::int32_t dx, std::int32_t dy, std::uint32_t flags,
                                   std::int32_t mouseData) {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     Record("SendMouseInput " + Text(platform::Point{dx, dy}) + " " + Hex(flags) +
            (mouseData != 0 ? " " + std::to_string(mouseData) : ""));
     if (refuseInput) {
         return false;
     }
     inputs.push_back(Input{ElapsedLocked(), cursor, dx, dy, flags, mouseData});
+    const std::function<void()> sent = afterMouseInput;
+    lock.unlock();
+    if (sent) {
+        sent();
+    }
     return true;
 }
 

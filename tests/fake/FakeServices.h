@@ -103,6 +103,8 @@ public:
 
     // Synthetic input that the system refuses: SendMouseInput inserts nothing and fails.
     void RefuseInput(bool refuse);
+    // Runs on the sending thread after each mouse input the system takes.
+    void AfterMouseInput(std::function<void()> sent);
 
     // The mouse hook: delivers one event to the installed procedure; false when none is.
     // SendMouseEvent stamps the event with the current time, the record's flags
@@ -261,6 +263,7 @@ private:
     Ms activationSettle{0};
     Ms prepareInputTime{0};
     bool refuseInput = false;
+    std::function<void()> afterMouseInput;
     platform::Point cursor;
     std::map<int, int> metrics;
 
