@@ -2,8 +2,9 @@
 recording in the table, play it back, loop and stop, play faster and repeated, be refused a
 recording during a playback, manage profiles and sequences, restart, play into the remembered
 window without a pick, record and play keys, record over a copy and over a damaged file that
-were made on disk, and wait with a checkpoint for a target that answers slowly. A driver (linux_driver, windows_driver) finds the controls and starts the
-programs; everything else is the same."""
+were made on disk, wait with a checkpoint for a target that answers slowly, and stop a playback
+by moving the mouse (under Wine). A driver (linux_driver, windows_driver) finds the controls and
+starts the programs; everything else is the same."""
 
 import json
 import re
@@ -342,6 +343,7 @@ class Scenario:
         self.record_after_target_restart()
         self.record_wheel_and_side_buttons()
         self.wait_for_slow_target()
+        self.stop_by_hand()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -1076,3 +1078,33 @@ class Scenario:
         check(self.target.presses_since(before) > 0, "the playback sent nothing before its wait")
         self.report.note(f"row {row} timed out after 10 s with its message; every press released")
         self.x.xdotool("mousemove", "--sync", ox + 40, oy + 50, "click", "2")
+
+    # --- the user's hand ---------------------------------------------------------------------
+
+    def stop_by_hand(self):
+        # On X11 xdotool moves the pointer through XTEST, which the watch rightly takes for
+        # synthetic input; a nested server with a real device proves that case. Under Wine the
+        # same move reaches the hooks as the user's.
+        if self.driver.platform != "windows":
+            return
+        self.report.stage("15. the mouse moved by hand during a looping playback stops it with "
+                          "a message; every press is released")
+        self.click(self.loop_toggle())
+        wait_until("'Loop: Active'", lambda: any(
+            c.kind == "label" and c.name == "Loop: Active" for c in self.driver.controls()), 10)
+        self.park()
+        before = self.target.log_size()
+        self.x.key("F9")
+        wait_until("the playback to be under way", lambda: self.status().startswith(
+            ("Playing", "Waiting")), 10)
+        time.sleep(1)
+        self.x.xdotool("mousemove_relative", "--", "40", "30")
+        self.acknowledge("Playback stopped", "Playback stopped because you moved the mouse.")
+        logged = [parts[0] for parts in self.target.log_lines() if parts[:2] in (
+            ["press", "1"], ["release", "1"])]
+        check(logged.count("press") == logged.count("release"), "a press was left held")
+        self.report.note(f"stopped by the hand after {self.target.presses_since(before)} presses; "
+                         f"the status read {self.status()!r}")
+        self.x.click(*self.loop_toggle().center)
+        wait_until("'Loop: Inactive'", lambda: any(
+            c.kind == "label" and c.name == "Loop: Inactive" for c in self.driver.controls()), 10)
