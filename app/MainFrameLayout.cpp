@@ -114,13 +114,16 @@ void MainFrame::InitUI() {
         field->Enable(false);
         // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
         field->SetToolTip(wxString::Format(_("The hotkey that runs %s from any program."), name));
+        // As narrow as the row allows, yet as wide as a longer translation needs.
         auto* setButton = new wxButton(controls, HOTKEY_SET_ID_BASE + command, _("Set"),
-                                       wxDefaultPosition, wxSize(dip(40), -1));
+                                       wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        setButton->SetMinSize(wxSize(std::max(dip(40), setButton->GetBestSize().x), -1));
         // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
         setButton->SetToolTip(
             wxString::Format(_("Press Set, then the keys that are to run %s."), name));
         auto* clearButton = new wxButton(controls, HOTKEY_CLEAR_ID_BASE + command, _("Clear"),
-                                         wxDefaultPosition, wxSize(dip(40), -1));
+                                         wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        clearButton->SetMinSize(wxSize(std::max(dip(40), clearButton->GetBestSize().x), -1));
         // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
         clearButton->SetToolTip(wxString::Format(_("Remove the hotkey of %s."), name));
         auto* setClearRow = new wxBoxSizer(wxHORIZONTAL);
@@ -190,7 +193,9 @@ void MainFrame::InitUI() {
 
     // Above the table, not over it: on GTK the table's rows would cover it.
     tableHint = new wxStaticText(panel, wxID_ANY,
-                                 // TRANSLATORS: the three steps, named by their buttons.
+                                 // TRANSLATORS: the three steps, named by their buttons. Where
+                                 // it is much wider than the English, break it into two lines
+                                 // with \n.
                                  _("1. [ PICK WINDOW ] 2. [ RECORD ] 3. [ PLAY ]"));
     tableHint->SetToolTip(
         _("Pick the window to work in, record over it, then play the recording back into it."));
