@@ -142,6 +142,8 @@ void MainFrame::InitUI() {
         button->SetBackgroundColour(CommandColour(command));
         button->SetForegroundColour(kCommandText);
         button->SetFont(commandFont);
+        // Its least size, taken when it was made, was for the plain font.
+        button->SetInitialSize();
         addHotkeyRow(button, command, button->GetLabel(), field);
     };
     // Record and Pause show their state as the loop toggle does: pressed while on.
