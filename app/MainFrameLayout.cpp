@@ -142,7 +142,9 @@ void MainFrame::InitUI() {
         button->SetBackgroundColour(CommandColour(command));
         button->SetForegroundColour(kCommandText);
         button->SetFont(commandFont);
-        // Its least size, taken when it was made, was for the plain font.
+        // As wide as its label in the bold font, which it was not made with, and no wider: a
+        // longer translation must not squeeze the table.
+        button->SetWindowStyleFlag(button->GetWindowStyleFlag() | wxBU_EXACTFIT);
         button->SetInitialSize();
         addHotkeyRow(button, command, button->GetLabel(), field);
     };

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The real program started in German and in Japanese (--lang), as a person of either language
-meets it: the command buttons and other labels in that language, from the catalogues that the
-build put beside the program, and a message box saying its text in that language. A screenshot
-of each window goes to a folder.
+"""The real program started in German and in Japanese, as a person of either language meets it:
+the command buttons and other labels in that language, from the catalogues that the build put
+beside the program, and a message box saying its text in that language. German is asked for
+with --lang on an English system, Japanese comes from the system's language (LANGUAGE on Linux,
+Wine's locale, from LANG, on Windows). A screenshot of each window goes to a folder.
 
   check_languages.py linux   --app BUILD/app/Tapwright++ --screenshots DIR
   check_languages.py windows --bin WINBUILD/bin [--prefix WINEPREFIX] --screenshots DIR
@@ -10,7 +11,6 @@ of each window goes to a folder.
 Exits 77 (skipped) when a program it needs has not been built."""
 
 import gettext
-import subprocess
 import sys
 import tempfile
 import traceback
@@ -32,10 +32,12 @@ LABELS = ("[ RECORD ]", "[ PLAY ]", "[ PAUSE ]", "[ STOP ]", "[ RESTART ]", "[ L
           "Target: (none)")
 NOTHING_TO_PLAY = "Nothing to play: '%s' has no actions yet. Press [ RECORD ] first."
 FIRST_SEQUENCE = "Sequence 1"
-# Wine's interface fonts have no Japanese letters: it takes them from the fonts linked to
-# these, as Windows links its own CJK fonts.
-CJK_FONT = "NotoSansCJK-Regular.ttc,Noto Sans CJK JP"
-LINKED_FONTS = ("Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "Segoe UI", "Microsoft Sans Serif")
+# The system's language, where the program is to follow it rather than --lang. In a Japanese
+# locale Wine also draws its interface with a font that has Japanese letters.
+SYSTEM_LANGUAGES = {
+    ("ja", "linux"): {"LANGUAGE": "ja"},
+    ("ja", "windows"): {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"},
+}
 
 
 class LanguageError(AssertionError):
@@ -54,19 +56,14 @@ def catalogue(program_dir, language):
         return gettext.GNUTranslations(data)
 
 
-def link_cjk_font(driver):
-    for font in LINKED_FONTS:
-        subprocess.run(["wine", "reg", "add",
-                        r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
-                        "/v", font, "/t", "REG_MULTI_SZ", "/d", CJK_FONT, "/f"],
-                       env=driver.env, check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-w"], env=driver.env, check=True)
-
-
 def check_language(driver, language, translations, screenshots):
     tr = translations.gettext
-    driver.language = language
+    system = SYSTEM_LANGUAGES.get((language, driver.platform))
+    if system:
+        driver.language = None
+        driver.env.update(system)
+    else:
+        driver.language = language
     driver.start_app()
     wanted = {tr(label) for label in LABELS}
     check(tr("[ PICK WINDOW ]") != "[ PICK WINDOW ]", f"no {language} translations")
@@ -77,8 +74,9 @@ def check_language(driver, language, translations, screenshots):
     check(not names & set(LABELS) - wanted, "English labels left: " +
           ", ".join(sorted(names & set(LABELS) - wanted)))
     driver.screenshot(screenshots / f"window-{language}-{driver.platform}.png")
-    print(f"[{language}] {len(wanted)} labels translated: " + ", ".join(sorted(wanted)),
-          flush=True)
+    print(f"[{language}] {len(wanted)} labels translated, " +
+          (f"from the system's {system}" if system else f"from --lang {language}") + ": " +
+          ", ".join(sorted(wanted)), flush=True)
 
     # [ PLAY ] with nothing recorded says so in a message box.
     play = next(c for c in controls if c.name == tr("[ PLAY ]"))
@@ -94,6 +92,9 @@ def check_language(driver, language, translations, screenshots):
     driver.session.click(*buttons[0].center)
     wait_until("the message box to close", lambda: not driver.window_exists(caption, message),
                10)
+    # The window takes input again, and so its close, once the modal box has ended.
+    wait_until("the window enabled again", lambda: any(
+        c.name == tr("[ PLAY ]") and c.enabled for c in driver.controls()), 10)
     driver.close_app()
 
 
@@ -109,7 +110,8 @@ def parse_arguments():
 
 def main():
     args = parse_arguments()
-    args.fixture = args.fixture or args.app  # no target window needed
+    if args.platform == "linux":
+        args.fixture = args.fixture or args.app  # no target window needed
     missing = missing_programs(args, ("Tapwright++.exe", "list_windows.exe"))
     if missing:
         print("skipped: not built: " + ", ".join(missing))
@@ -130,7 +132,6 @@ def main():
             else:
                 from windows_driver import WindowsDriver
                 driver = WindowsDriver(session, args.bin, args.prefix, run)
-                link_cjk_font(driver)
                 program_dir = args.bin
             try:
                 check_language(driver, language, catalogue(program_dir, language), screenshots)

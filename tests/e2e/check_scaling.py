@@ -169,8 +169,10 @@ class ScaleCheck:
 
         widths = dict(tuple(map(int, line.split("\t"))) for line in
                       self.driver.helper("textwidths", self.frame.hwnd).splitlines() if line)
-        cut = [(r, widths[r.hwnd]) for r in controls if r.hwnd in widths and
-               (text_room(r, widths[r.hwnd], self.dpi / 96) or 0) > r.right - r.left]
+        rooms = [(r, widths[r.hwnd], text_room(r, widths[r.hwnd], self.dpi / 96))
+                 for r in controls if r.hwnd in widths]
+        texted = [(r, width, room) for r, width, room in rooms if room is not None]
+        cut = [(r, width) for r, width, room in texted if room > r.right - r.left]
 
         hidden = []
         for r in controls:
@@ -190,7 +192,8 @@ class ScaleCheck:
         if hidden:
             self.scroll_to(set(hidden), pane, pane_view)
         print(f"[{self.dpi} dpi] every control in view" +
-              (f"; {len(hidden)} of them after scrolling" if hidden else ""), flush=True)
+              (f"; {len(hidden)} of them after scrolling" if hidden else "") +
+              f"; the texts of all {len(texted)} buttons and labels whole", flush=True)
         self.driver.close_app()
         return controls, frame, client
 
