@@ -133,6 +133,8 @@ TEST_F(TranslatedWindowTest, GermanWindowShowsItsTextsWhole) {
     EXPECT_EQ(probe->LoopStatus().GetLabel(), "Schleife: Aus");
     EXPECT_EQ(probe->TargetLabel().GetLabel(), "Ziel: (keines)");
     EXPECT_EQ(probe->Table().GetColumn(4)->GetTitle(), "Verz.");
+    // wxWidgets' own catalogue, for its dialogs.
+    EXPECT_EQ(wxGetTranslation("Cancel"), "Abbrechen");
     ClickCommand(CMD_PLAY);
     const ScriptedDialogs::Message noTarget{
         u8"Nichts abzuspielen: 'Sequence 1' hat noch keine Aktionen. Drücken Sie zuerst "
