@@ -78,7 +78,7 @@ wxString CombinationText(platform::Services& os, const HotkeySpec& spec) {
     wxString text;
     for (const ModifierPrefix& prefix : kModifierPrefixes) {
         if (spec.mods & prefix.flag) {
-            text += prefix.text;
+            text += wxGetTranslation(prefix.text);
         }
     }
     return text + KeyName(os, spec.vk);

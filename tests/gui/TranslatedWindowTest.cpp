@@ -135,6 +135,11 @@ TEST_F(TranslatedWindowTest, GermanWindowShowsItsTextsWhole) {
     EXPECT_EQ(probe->Table().GetColumn(4)->GetTitle(), "Verz.");
     // wxWidgets' own catalogue, for its dialogs.
     EXPECT_EQ(wxGetTranslation("Cancel"), "Abbrechen");
+    // A hotkey named as German keyboards name its keys.
+    Click(*frame->FindWindow(HOTKEY_SET_ID_BASE + CMD_RESTART));
+    EXPECT_EQ(probe->HotkeyField(CMD_RESTART).GetValue(), wxString::FromUTF8(u8"Taste drücken..."));
+    PressKey(WXK_F5, true, false, true);
+    EXPECT_EQ(probe->HotkeyField(CMD_RESTART).GetValue(), "Strg + Umschalt + F5");
     ClickCommand(CMD_PLAY);
     const ScriptedDialogs::Message noTarget{
         u8"Nichts abzuspielen: 'Sequence 1' hat noch keine Aktionen. Drücken Sie zuerst "
