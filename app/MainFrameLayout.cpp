@@ -64,6 +64,13 @@ void AddNameButtons(wxWindow* parent, wxSizer* row, const NameButtonTips& tips,
     row->Add(deleteButton, 0, 0, 0);
 }
 
+// At least `least` wide, and wide enough for the label with `edges` beside it in the button's
+// font: a translation may be longer than the English label that the sizes were chosen for.
+void FitLabel(wxAnyButton& button, int least, int edges) {
+    const int label = button.GetTextExtent(button.GetLabel()).x + edges;
+    button.SetMinSize(wxSize(std::max(least, label), -1));
+}
+
 } // namespace
 
 wxRect DisplayWorkArea(const wxWindow& window) {
@@ -114,16 +121,15 @@ void MainFrame::InitUI() {
         field->Enable(false);
         // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
         field->SetToolTip(wxString::Format(_("The hotkey that runs %s from any program."), name));
-        // As narrow as the row allows, yet as wide as a longer translation needs.
         auto* setButton = new wxButton(controls, HOTKEY_SET_ID_BASE + command, _("Set"),
-                                       wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-        setButton->SetMinSize(wxSize(std::max(dip(40), setButton->GetBestSize().x), -1));
+                                       wxDefaultPosition, wxSize(dip(40), -1));
+        FitLabel(*setButton, dip(40), dip(8));
         // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
         setButton->SetToolTip(
             wxString::Format(_("Press Set, then the keys that are to run %s."), name));
         auto* clearButton = new wxButton(controls, HOTKEY_CLEAR_ID_BASE + command, _("Clear"),
-                                         wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-        clearButton->SetMinSize(wxSize(std::max(dip(40), clearButton->GetBestSize().x), -1));
+                                         wxDefaultPosition, wxSize(dip(40), -1));
+        FitLabel(*clearButton, dip(40), dip(8));
         // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
         clearButton->SetToolTip(wxString::Format(_("Remove the hotkey of %s."), name));
         auto* setClearRow = new wxBoxSizer(wxHORIZONTAL);
@@ -142,10 +148,9 @@ void MainFrame::InitUI() {
         button->SetBackgroundColour(CommandColour(command));
         button->SetForegroundColour(kCommandText);
         button->SetFont(commandFont);
-        // As wide as its label in the bold font, which it was not made with, and no wider: a
-        // longer translation must not squeeze the table.
-        button->SetWindowStyleFlag(button->GetWindowStyleFlag() | wxBU_EXACTFIT);
-        button->SetInitialSize();
+        // Its label in the bold font, which it was not made with, and no wider: a longer
+        // translation must not squeeze the table.
+        FitLabel(*button, 0, dip(12));
         addHotkeyRow(button, command, button->GetLabel(), field);
     };
     // Record and Pause show their state as the loop toggle does: pressed while on.

@@ -7,6 +7,7 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <wx/anybutton.h>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dataview.h>
 #include <wx/dcclient.h>
@@ -135,6 +136,14 @@ TEST_F(TranslatedWindowTest, GermanWindowShowsItsTextsWhole) {
     EXPECT_EQ(probe->Table().GetColumn(4)->GetTitle(), "Verz.");
     // wxWidgets' own catalogue, for its dialogs.
     EXPECT_EQ(wxGetTranslation("Cancel"), "Abbrechen");
+    // Where the frame is short, each hotkey row takes one line, and the left column is at its
+    // widest.
+    workArea = wxRect(0, 0, frame->FromDIP(1366), frame->FromDIP(698));
+    wxDPIChangedEvent refit(wxSize(96, 96), wxSize(96, 96));
+    refit.SetEventObject(frame);
+    frame->ProcessWindowEvent(refit);
+    wxTheApp->ProcessPendingEvents();
+    ExpectTextsWhole(*frame, *probe, english);
     // A hotkey named as German keyboards name its keys.
     Click(*frame->FindWindow(HOTKEY_SET_ID_BASE + CMD_RESTART));
     EXPECT_EQ(probe->HotkeyField(CMD_RESTART).GetValue(), wxString::FromUTF8(u8"Taste drücken..."));
