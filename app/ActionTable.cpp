@@ -11,9 +11,10 @@
 namespace {
 
 // The widest texts a column's cells show, besides its header; a key row's X is measured over the
-// names of the keys most recorded. Longer numbers, a wheel turned both ways and the long names
-// of rare keys (which a row's tooltip also gives) are left to resizing: the five columns must
-// fit the 500-pixel window without scrolling sideways.
+// names of the keys most recorded, and the Action column over the names of sample actions. Longer
+// numbers, a wheel turned both ways and the long names of rare keys (which a row's tooltip also
+// gives) are left to resizing: the five columns must fit the 500-pixel window without scrolling
+// sideways.
 struct ColumnSpec {
     const char* header;
     std::vector<const char*> widest;
@@ -21,11 +22,15 @@ struct ColumnSpec {
 };
 
 const ColumnSpec kColumns[] = {
-    {"#", {"99999"}, wxALIGN_CENTER},
-    {"Action", {"Key Down", "X1 Down", "X2 Down", u8"Wheel \u2191 1"}, wxALIGN_LEFT},
-    {"X", {"-9999"}, wxALIGN_CENTER},
-    {"Y", {"-9999"}, wxALIGN_CENTER},
-    {"Delay", {"9999999"}, wxALIGN_CENTER},
+    // TRANSLATORS: the header of the column of row numbers.
+    {wxTRANSLATE("#"), {"99999"}, wxALIGN_CENTER},
+    {wxTRANSLATE("Action"), {}, wxALIGN_LEFT},
+    // TRANSLATORS: the header of the column of x coordinates.
+    {wxTRANSLATE("X"), {"-9999"}, wxALIGN_CENTER},
+    // TRANSLATORS: the header of the column of y coordinates.
+    {wxTRANSLATE("Y"), {"-9999"}, wxALIGN_CENTER},
+    // TRANSLATORS: the header of the column of delays in milliseconds.
+    {wxTRANSLATE("Delay"), {"9999999"}, wxALIGN_CENTER},
 };
 
 // A light yellow that reads as "here" on light and dark themes alike, with black text.
@@ -37,7 +42,10 @@ constexpr int kCellPadding = 12;
 constexpr int kWaitIconSide = 16;
 constexpr int kWaitIconGap = 4;
 
-constexpr const char* kButtonNames[kMouseButtons] = {"Left", "Right", "Middle", "X1", "X2"};
+// TRANSLATORS: the mouse buttons, in a row's tooltip "Button: Left".
+constexpr const char* kButtonNames[kMouseButtons] = {wxTRANSLATE("Left"), wxTRANSLATE("Right"),
+                                                     wxTRANSLATE("Middle"), wxTRANSLATE("X1"),
+                                                     wxTRANSLATE("X2")};
 
 bool IsKey(const MouseAction& action) {
     return action.type == static_cast<std::int32_t>(ActionType::Key);
@@ -45,7 +53,8 @@ bool IsKey(const MouseAction& action) {
 
 // A wheel's turn in notches, with its direction: "Wheel ↑ 1", "Wheel → 0.5".
 wxString WheelText(const MouseAction& action) {
-    wxString text = "Wheel";
+    // TRANSLATORS: a turn of the mouse wheel; arrows and notches follow: "Wheel ↑ 1".
+    wxString text = _("Wheel");
     const auto add = [&text](std::int32_t delta, const char* positive, const char* negative) {
         if (delta != 0) {
             const double notches = std::abs(static_cast<double>(delta)) / kWheelNotch;
@@ -60,29 +69,46 @@ wxString WheelText(const MouseAction& action) {
 
 wxString ActionName(const MouseAction& action) {
     if (action.type == static_cast<std::int32_t>(ActionType::Move)) {
-        return "Move";
+        return _("Move");
     }
     if (IsKey(action)) {
-        return action.down ? "Key Down" : "Key Up";
+        return action.down ? _("Key Down") : _("Key Up");
     }
     if (action.type == static_cast<std::int32_t>(ActionType::Wheel)) {
         return WheelText(action);
     }
     if (action.IsWait()) {
-        return action.type == static_cast<std::int32_t>(ActionType::WaitColour) ? "Wait colour"
-                                                                                : "Wait image";
+        return action.type == static_cast<std::int32_t>(ActionType::WaitColour) ? _("Wait colour")
+                                                                                : _("Wait image");
     }
     // The side buttons are named; the others are as they always were.
-    const wxString state = action.down ? "Down" : "Up";
     if (action.button == static_cast<std::int32_t>(MouseButton::X1) ||
         action.button == static_cast<std::int32_t>(MouseButton::X2)) {
-        return wxString::Format("X%d ", action.button - 2) + state;
+        // TRANSLATORS: a side button of the mouse, X1 or X2, pressed or released.
+        return wxString::Format(action.down ? _("X%d Down") : _("X%d Up"), action.button - 2);
     }
-    return state;
+    // TRANSLATORS: a mouse button pressed or released.
+    return action.down ? _("Down") : _("Up");
+}
+
+// Actions whose names are the widest in most languages.
+std::vector<MouseAction> SampleActions() {
+    std::vector<MouseAction> samples(6);
+    samples[0].type = samples[1].type = static_cast<std::int32_t>(ActionType::Key);
+    samples[1].down = false;
+    samples[2].type = samples[3].type = static_cast<std::int32_t>(ActionType::Click);
+    samples[2].button = static_cast<std::int32_t>(MouseButton::X1);
+    samples[2].down = true;
+    samples[3].button = static_cast<std::int32_t>(MouseButton::X2);
+    samples[3].down = false;
+    samples[4].type = static_cast<std::int32_t>(ActionType::Wheel);
+    samples[4].wheel = kWheelNotch;
+    samples[5].type = static_cast<std::int32_t>(ActionType::Move);
+    return samples;
 }
 
 int ColumnWidth(const wxDataViewCtrl& table, platform::Services& os, unsigned column) {
-    int widest = table.GetTextExtent(kColumns[column].header).x;
+    int widest = table.GetTextExtent(wxGetTranslation(kColumns[column].header)).x;
     const auto measure = [&](const wxString& text) {
         widest = std::max(widest, table.GetTextExtent(text).x);
     };
@@ -90,8 +116,11 @@ int ColumnWidth(const wxDataViewCtrl& table, platform::Services& os, unsigned co
         measure(wxString::FromUTF8(text));
     }
     if (column == COLUMN_ACTION) {
+        for (const MouseAction& action : SampleActions()) {
+            measure(ActionName(action));
+        }
         const int icon = table.FromDIP(kWaitIconSide + kWaitIconGap);
-        for (const char* name : {"Wait colour", "Wait image"}) {
+        for (const wxString& name : {_("Wait colour"), _("Wait image")}) {
             widest = std::max(widest, table.GetTextExtent(name).x + icon);
         }
     }
@@ -140,19 +169,31 @@ namespace {
 
 // "Waits up to 10 s for #20C040 at (330, 220); if not, ends the playback".
 wxString WaitTip(const MouseAction& wait) {
-    const wxString awaited = wait.type == static_cast<std::int32_t>(ActionType::WaitColour)
-                                 ? wxString::Format("#%06X", wait.colour & 0xFFFFFFu)
-                                 : wxString("this image");
-    return wxString::Format("Waits up to %s for %s at (%d, %d); if not, %s",
-                            SecondsText(wait.timeoutMs), awaited, wait.x, wait.y,
-                            wait.continueOnTimeout ? "goes on" : "ends the playback");
+    const wxString timeout = wxString::FromUTF8(SecondsText(wait.timeoutMs));
+    if (wait.type != static_cast<std::int32_t>(ActionType::WaitColour)) {
+        // TRANSLATORS: a time such as "10 s", then a point in the target.
+        return wxString::Format(wait.continueOnTimeout
+                                    ? _("Waits up to %s for this image at (%d, %d); if not, "
+                                        "goes on")
+                                    : _("Waits up to %s for this image at (%d, %d); if not, "
+                                        "ends the playback"),
+                                timeout, wait.x, wait.y);
+    }
+    const wxString colour = wxString::Format("#%06X", wait.colour & 0xFFFFFFu);
+    // TRANSLATORS: a time such as "10 s", a colour such as "#20C040", then a point in the
+    // target.
+    return wxString::Format(wait.continueOnTimeout
+                                ? _("Waits up to %s for %s at (%d, %d); if not, goes on")
+                                : _("Waits up to %s for %s at (%d, %d); if not, ends the "
+                                    "playback"),
+                            timeout, colour, wait.x, wait.y);
 }
 
 } // namespace
 
 wxString ActionTableModel::RowTip(platform::Services& os, const MouseAction& action) {
     if (IsKey(action)) {
-        return "Key: " + KeyName(os, action.key);
+        return wxString::Format(_("Key: %s"), KeyName(os, action.key));
     }
     if (action.IsWait()) {
         return WaitTip(action);
@@ -161,9 +202,9 @@ wxString ActionTableModel::RowTip(platform::Services& os, const MouseAction& act
         return wxString();
     }
     if (action.button >= 0 && action.button < kMouseButtons) {
-        return wxString("Button: ") + kButtonNames[action.button];
+        return wxString::Format(_("Button: %s"), wxGetTranslation(kButtonNames[action.button]));
     }
-    return wxString::Format("Button: %d", action.button);
+    return wxString::Format(_("Button: %d"), action.button);
 }
 
 void ActionTableModel::GetValueByRow(wxVariant& value, unsigned row, unsigned column) const {
@@ -209,11 +250,11 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
     for (const ColumnSpec& spec : kColumns) {
         const int width = ColumnWidth(table, os, column);
         if (column == COLUMN_ACTION) {
-            table.AppendIconTextColumn(spec.header, column, wxDATAVIEW_CELL_INERT, width,
-                                       spec.alignment, wxDATAVIEW_COL_RESIZABLE);
+            table.AppendIconTextColumn(wxGetTranslation(spec.header), column, wxDATAVIEW_CELL_INERT,
+                                       width, spec.alignment, wxDATAVIEW_COL_RESIZABLE);
         } else {
-            table.AppendTextColumn(spec.header, column, wxDATAVIEW_CELL_INERT, width,
-                                   spec.alignment, wxDATAVIEW_COL_RESIZABLE);
+            table.AppendTextColumn(wxGetTranslation(spec.header), column, wxDATAVIEW_CELL_INERT,
+                                   width, spec.alignment, wxDATAVIEW_COL_RESIZABLE);
         }
         ++column;
     }

@@ -3,9 +3,12 @@
 #include "app/Dialogs.h"
 #include "app/MainFrame.h"
 #include "app/SingleInstance.h"
+#include "app/Translations.h"
 #include "app/WaylandNotice.h"
 #include "cli/CommandLine.h"
 #include "cli/SequenceList.h"
+
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <exception>
@@ -49,6 +52,11 @@ bool App::Initialize(int& argc, wxChar** argv) {
         platform::WriteConsoleText(command.error, true);
         ExitBeforeToolkit(command.exitCode);
     }
+    language = command.language;
+    if (!language.empty()) {
+        // GTK's own texts follow it too, read when the toolkit starts.
+        wxSetEnv("LANGUAGE", language);
+    }
     if (const std::string problem = platform::PrepareToolkit(); !problem.empty()) {
         WriteError(CommandError(problem));
         ExitBeforeToolkit(ExitCode::kFailed);
@@ -79,6 +87,7 @@ bool App::OnInit() {
     }
     // Refused when the awareness is already set, which changes nothing for the window.
     platform::SetPerMonitorDpiAwareness();
+    UseTranslations(language);
     auto* frame = new MainFrame(platform::System(), NativeDialogs());
     frame->Show();
     frame->CallAfter([] { ShowWaylandNotice(platform::IsWaylandSession(), NativeDialogs()); });

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class App : public wxApp {
 public:
@@ -27,4 +28,6 @@ private:
     // this thread and, on Windows, the Stop hotkey's messages.
     std::unique_ptr<PlayCommand> playCommand;
     std::optional<int> exitCode;
+    // --lang's language, empty for the system's.
+    std::string language;
 };

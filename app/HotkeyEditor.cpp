@@ -1,5 +1,6 @@
 #include "app/KeyNames.h"
 #include "app/MainFrame.h"
+#include "model/Translation.h"
 #include "storage/Storage.h"
 
 #include <wx/stattext.h>
@@ -15,10 +16,12 @@ struct ModifierPrefix {
     const char* text;
 };
 
+// TRANSLATORS: modifier keys before the key of a hotkey, named as on the keyboards of your
+// language: "Ctrl + Shift + F9".
 constexpr ModifierPrefix kModifierPrefixes[] = {
-    {platform::MOD_CONTROL, "Ctrl + "},
-    {platform::MOD_ALT, "Alt + "},
-    {platform::MOD_SHIFT, "Shift + "},
+    {platform::MOD_CONTROL, wxTRANSLATE("Ctrl + ")},
+    {platform::MOD_ALT, wxTRANSLATE("Alt + ")},
+    {platform::MOD_SHIFT, wxTRANSLATE("Shift + ")},
 };
 
 // A run of toolkit key codes that maps onto a run of virtual-key codes.
@@ -75,7 +78,7 @@ wxString CombinationText(platform::Services& os, const HotkeySpec& spec) {
     wxString text;
     for (const ModifierPrefix& prefix : kModifierPrefixes) {
         if (spec.mods & prefix.flag) {
-            text += prefix.text;
+            text += wxGetTranslation(prefix.text);
         }
     }
     return text + KeyName(os, spec.vk);
@@ -107,19 +110,23 @@ bool TypesACharacter(std::uint32_t vk) {
 
 wxString MainFrame::HotkeyText(int slot, const HotkeySpec& spec) {
     if (capturingSlot == slot) {
-        return "Press Key...";
+        return _("Press Key...");
     }
     if (spec.vk == 0) {
-        return "(none)";
+        return _("(none)");
     }
     const wxString text = CombinationText(os, spec);
-    return session.GetHotkeys().Refused(slot) ? text + L" \u2014 in use" : text;
+    // TRANSLATORS: a hotkey that another program holds already: "F9 — in use".
+    return session.GetHotkeys().Refused(slot)
+               ? wxString::FromUTF8(
+                     Fill(Tr(u8"{hotkey} \u2014 in use"), {{"hotkey", text.utf8_string()}}))
+               : text;
 }
 
 wxString MainFrame::CheckpointHint() {
     const HotkeySpec& spec = session.Settings().hotkeyCheckpoint;
-    return spec.vk == 0 ? wxString("Checkpoint: no key set")
-                        : "Checkpoint: " + CombinationText(os, spec);
+    return spec.vk == 0 ? _("Checkpoint: no key set")
+                        : wxString::Format(_("Checkpoint: %s"), CombinationText(os, spec));
 }
 
 wxTextCtrl& MainFrame::HotkeyField(int slot) const {
@@ -172,17 +179,21 @@ void MainFrame::OnCharHook(wxKeyEvent& event) {
     const HotkeySpec spec{ModifierFlags(event), *vk};
     // The system would give a combination to one command only, so a second is never stored.
     if (const int holder = SlotHolding(session.Settings(), spec, slot)) {
-        dialogs.ShowMessage(CombinationText(os, spec) + " is already the hotkey of " +
-                                FindWindow(holder)->GetLabel(),
-                            "Hotkey");
+        // TRANSLATORS: a hotkey such as "Ctrl + F9", then a command such as "[ PLAY ]".
+        dialogs.ShowMessage(wxString::Format(_("%s is already the hotkey of %s"),
+                                             CombinationText(os, spec),
+                                             FindWindow(holder)->GetLabel()),
+                            _("Hotkey"));
         return;
     }
     // A system-wide hotkey takes its key from every program.
     const wxString key = CombinationText(os, spec);
     if (spec.mods == 0 && TypesACharacter(spec.vk) &&
-        !dialogs.Confirm("'" + key + "' alone will stop " + key +
-                             " from typing in every program. Use it anyway?",
-                         "Hotkey")) {
+        // TRANSLATORS: %s is a key such as "Q" or "Space".
+        !dialogs.Confirm(wxString::Format(_("'%s' alone will stop %s from typing in every "
+                                            "program. Use it anyway?"),
+                                          key, key),
+                         _("Hotkey"))) {
         return;
     }
     TellSettingsSave(session.SetHotkey(slot, spec));

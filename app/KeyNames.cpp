@@ -1,5 +1,7 @@
 #include "app/KeyNames.h"
 
+#include <wx/translation.h>
+
 namespace {
 
 struct FixedKeyName {
@@ -7,10 +9,11 @@ struct FixedKeyName {
     const char* name;
 };
 
+// TRANSLATORS: keys, named as on the keyboards of your language.
 constexpr FixedKeyName kFixedKeyNames[] = {
-    {platform::VK_RETURN, "Enter"},
-    {platform::VK_ESCAPE, "Esc"},
-    {platform::VK_SPACE, "Space"},
+    {platform::VK_RETURN, wxTRANSLATE("Enter")},
+    {platform::VK_ESCAPE, wxTRANSLATE("Esc")},
+    {platform::VK_SPACE, wxTRANSLATE("Space")},
 };
 
 } // namespace
@@ -18,7 +21,7 @@ constexpr FixedKeyName kFixedKeyNames[] = {
 wxString KeyName(platform::Services& os, std::uint32_t vk) {
     for (const FixedKeyName& fixed : kFixedKeyNames) {
         if (vk == fixed.vk) {
-            return fixed.name;
+            return wxGetTranslation(fixed.name);
         }
     }
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) {

@@ -188,24 +188,24 @@ void MainFrame::Restore(const Snapshot& snapshot) {
 
 void MainFrame::TellSettingsSave(bool saved) {
     if (!saved) {
-        dialogs.ShowMessage("The profile's settings could not be saved. The change applies "
-                            "until Tapwright++ ends.",
-                            "Error");
+        dialogs.ShowMessage(_("The profile's settings could not be saved. The change applies "
+                              "until Tapwright++ ends."),
+                            _("Error"));
     }
 }
 
 void MainFrame::WarnIfNotDurable() {
     if (session.TakeSaveWarning()) {
-        dialogs.ShowMessage("The sequence was saved, but the system could not confirm that it "
-                            "reached the disk. Check the disk before relying on it.",
-                            "Warning");
+        dialogs.ShowMessage(_("The sequence was saved, but the system could not confirm that it "
+                              "reached the disk. Check the disk before relying on it."),
+                            _("Warning"));
     }
 }
 
 void MainFrame::ShowLoadProblems() {
     for (const std::string* problem : {&session.SettingsProblem(), &session.SequenceProblem()}) {
         if (!problem->empty()) {
-            dialogs.ShowMessage(wxString::FromUTF8(*problem), "Could not read");
+            dialogs.ShowMessage(wxString::FromUTF8(*problem), _("Could not read"));
         }
     }
 }
@@ -216,5 +216,5 @@ void MainFrame::ReportError(const std::exception& error) {
     if (message.empty()) {
         message = wxString(error.what());
     }
-    dialogs.ShowMessage(message, "Error");
+    dialogs.ShowMessage(message, _("Error"));
 }

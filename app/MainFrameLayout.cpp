@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 
@@ -27,20 +28,27 @@ const wxSize kFrameSize(500, 860);
 
 // What each command button does, by command.
 const char* const kCommandTips[] = {
-    "Start recording clicks and moves over the target window. Press again to stop and save.",
-    "Play the sequence into the target window.",
-    "Pause the recording or the playback; press again to go on.",
-    "Stop the playback, or stop and save the recording.",
-    "Play the sequence again from its first action.",
-    "Play the sequence over and over until it is stopped.",
-    "While recording, record a wait for the image around the pointer: the playback holds there "
-    "until the target shows it again.",
+    wxTRANSLATE("Start recording clicks and moves over the target window. Press again to stop and "
+                "save."),
+    wxTRANSLATE("Play the sequence into the target window."),
+    wxTRANSLATE("Pause the recording or the playback; press again to go on."),
+    wxTRANSLATE("Stop the playback, or stop and save the recording."),
+    wxTRANSLATE("Play the sequence again from its first action."),
+    wxTRANSLATE("Play the sequence over and over until it is stopped."),
+    wxTRANSLATE("While recording, record a wait for the image around the pointer: the playback "
+                "holds there until the target shows it again."),
 };
 
-// The three small buttons beside or under a selector: new, rename, delete. `kind` names what
-// they make, rename and delete in their tooltips.
-void AddNameButtons(wxWindow* parent, wxSizer* row, const wxString& kind, wxButton*& newButton,
-                    wxButton*& renameButton, wxButton*& deleteButton) {
+// The tooltips of the three buttons that make, rename and delete a profile or a sequence.
+struct NameButtonTips {
+    wxString make;
+    wxString rename;
+    wxString remove;
+};
+
+// The three small buttons beside or under a selector: new, rename, delete.
+void AddNameButtons(wxWindow* parent, wxSizer* row, const NameButtonTips& tips,
+                    wxButton*& newButton, wxButton*& renameButton, wxButton*& deleteButton) {
     const wxSize size = parent->FromDIP(wxSize(28, 28));
     newButton =
         new wxButton(parent, wxID_ANY, wxString::FromUTF8(u8"\u2795"), wxDefaultPosition, size);
@@ -48,12 +56,19 @@ void AddNameButtons(wxWindow* parent, wxSizer* row, const wxString& kind, wxButt
         new wxButton(parent, wxID_ANY, wxString::FromUTF8(u8"\u270E"), wxDefaultPosition, size);
     deleteButton =
         new wxButton(parent, wxID_ANY, wxString::FromUTF8(u8"\U0001F5D1"), wxDefaultPosition, size);
-    newButton->SetToolTip("New " + kind);
-    renameButton->SetToolTip("Rename " + kind);
-    deleteButton->SetToolTip("Delete " + kind);
+    newButton->SetToolTip(tips.make);
+    renameButton->SetToolTip(tips.rename);
+    deleteButton->SetToolTip(tips.remove);
     row->Add(newButton, 0, wxRIGHT, parent->FromDIP(2));
     row->Add(renameButton, 0, wxRIGHT, parent->FromDIP(2));
     row->Add(deleteButton, 0, 0, 0);
+}
+
+// At least `least` wide, and wide enough for the label with `edges` beside it in the button's
+// font: a translation may be longer than the English label that the sizes were chosen for.
+void FitLabel(wxAnyButton& button, int least, int edges) {
+    const int label = button.GetTextExtent(button.GetLabel()).x + edges;
+    button.SetMinSize(wxSize(std::max(least, label), -1));
 }
 
 } // namespace
@@ -83,33 +98,40 @@ void MainFrame::InitUI() {
     auto* leftColumn = new wxBoxSizer(wxVERTICAL);
 
     // The boxes' controls are their children: GTK scrolls them only so.
-    auto* profileBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, "Profile");
+    auto* profileBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, _("Profile"));
     profileChoice = new wxChoice(profileBox->GetStaticBox(), wxID_ANY);
     profileBox->Add(profileChoice, 0, wxALL | wxEXPAND, dip(4));
     auto* profileButtons = new wxBoxSizer(wxHORIZONTAL);
-    profileChoice->SetToolTip("The profile in use, with its sequences, hotkeys and playback "
-                              "settings.");
-    AddNameButtons(profileBox->GetStaticBox(), profileButtons, "Profile", profileNewButton,
+    profileChoice->SetToolTip(
+        _("The profile in use, with its sequences, hotkeys and playback settings."));
+    AddNameButtons(profileBox->GetStaticBox(), profileButtons,
+                   {_("New Profile"), _("Rename Profile"), _("Delete Profile")}, profileNewButton,
                    profileRenameButton, profileDeleteButton);
     profileBox->Add(profileButtons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, dip(4));
     leftColumn->Add(profileBox, 0, wxALL | wxEXPAND, dip(5));
 
-    auto* controlsBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, "CONTROLS");
+    auto* controlsBox = new wxStaticBoxSizer(wxVERTICAL, leftPane, _("CONTROLS"));
     wxWindow* const controls = controlsBox->GetStaticBox();
     // One hotkey row under its header: the greyed hotkey field, Set and Clear.
     auto addHotkeyRow = [&](wxWindow* header, int command, const wxString& name,
                             wxTextCtrl*& field) {
-        header->SetToolTip(kCommandTips[command - CMD_RECORD]);
-        field = new wxTextCtrl(controls, wxID_ANY, "(none)", wxDefaultPosition, wxDefaultSize,
+        header->SetToolTip(wxGetTranslation(kCommandTips[command - CMD_RECORD]));
+        field = new wxTextCtrl(controls, wxID_ANY, _("(none)"), wxDefaultPosition, wxDefaultSize,
                                wxTE_READONLY | wxTE_CENTRE);
         field->Enable(false);
-        field->SetToolTip("The hotkey that runs " + name + " from any program.");
-        auto* setButton = new wxButton(controls, HOTKEY_SET_ID_BASE + command, "Set",
+        // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
+        field->SetToolTip(wxString::Format(_("The hotkey that runs %s from any program."), name));
+        auto* setButton = new wxButton(controls, HOTKEY_SET_ID_BASE + command, _("Set"),
                                        wxDefaultPosition, wxSize(dip(40), -1));
-        setButton->SetToolTip("Press Set, then the keys that are to run " + name + ".");
-        auto* clearButton = new wxButton(controls, HOTKEY_CLEAR_ID_BASE + command, "Clear",
+        FitLabel(*setButton, dip(40), dip(8));
+        // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
+        setButton->SetToolTip(
+            wxString::Format(_("Press Set, then the keys that are to run %s."), name));
+        auto* clearButton = new wxButton(controls, HOTKEY_CLEAR_ID_BASE + command, _("Clear"),
                                          wxDefaultPosition, wxSize(dip(40), -1));
-        clearButton->SetToolTip("Remove the hotkey of " + name + ".");
+        FitLabel(*clearButton, dip(40), dip(8));
+        // TRANSLATORS: %s is a command, such as "[ PLAY ]" or "Checkpoint".
+        clearButton->SetToolTip(wxString::Format(_("Remove the hotkey of %s."), name));
         auto* setClearRow = new wxBoxSizer(wxHORIZONTAL);
         setClearRow->Add(setButton, 1, wxRIGHT, dip(2));
         setClearRow->Add(clearButton, 1, wxLEFT, dip(2));
@@ -126,31 +148,37 @@ void MainFrame::InitUI() {
         button->SetBackgroundColour(CommandColour(command));
         button->SetForegroundColour(kCommandText);
         button->SetFont(commandFont);
+        // Its label in the bold font, which it was not made with, and no wider: a longer
+        // translation must not squeeze the table.
+        FitLabel(*button, 0, dip(12));
         addHotkeyRow(button, command, button->GetLabel(), field);
     };
     // Record and Pause show their state as the loop toggle does: pressed while on.
-    recordToggle = new wxToggleButton(controls, CMD_RECORD, "[ RECORD ]");
+    // TRANSLATORS: the command buttons keep their brackets and capitals: "[ AUFNEHMEN ]".
+    recordToggle = new wxToggleButton(controls, CMD_RECORD, _("[ RECORD ]"));
     addCommandRow(recordToggle, recordHotkeyField);
-    playButton = new wxButton(controls, CMD_PLAY, "[ PLAY ]");
+    playButton = new wxButton(controls, CMD_PLAY, _("[ PLAY ]"));
     addCommandRow(playButton, playHotkeyField);
-    pauseToggle = new wxToggleButton(controls, CMD_PAUSE, "[ PAUSE ]");
+    pauseToggle = new wxToggleButton(controls, CMD_PAUSE, _("[ PAUSE ]"));
     addCommandRow(pauseToggle, pauseHotkeyField);
-    addCommandRow(new wxButton(controls, CMD_STOP, "[ STOP ]"), stopHotkeyField);
-    restartButton = new wxButton(controls, CMD_RESTART, "[ RESTART ]");
+    addCommandRow(new wxButton(controls, CMD_STOP, _("[ STOP ]")), stopHotkeyField);
+    restartButton = new wxButton(controls, CMD_RESTART, _("[ RESTART ]"));
     addCommandRow(restartButton, restartHotkeyField);
-    loopToggle = new wxToggleButton(controls, CMD_LOOP, "[ LOOP ]");
+    loopToggle = new wxToggleButton(controls, CMD_LOOP, _("[ LOOP ]"));
     addCommandRow(loopToggle, loopHotkeyField);
-    addHotkeyRow(new wxStaticText(controls, wxID_ANY, "Checkpoint"), CMD_CHECKPOINT, "Checkpoint",
+    // TRANSLATORS: the command that records a wait for the image around the pointer.
+    const wxString checkpoint = _("Checkpoint");
+    addHotkeyRow(new wxStaticText(controls, wxID_ANY, checkpoint), CMD_CHECKPOINT, checkpoint,
                  checkpointHotkeyField);
 
-    loopStatusLabel = new wxStaticText(controls, wxID_ANY, "Loop: Inactive");
-    loopStatusLabel->SetToolTip("Whether [ LOOP ] is on.");
+    loopStatusLabel = new wxStaticText(controls, wxID_ANY, _("Loop: Inactive"));
+    loopStatusLabel->SetToolTip(_("Whether [ LOOP ] is on."));
     controlsBox->Add(loopStatusLabel, 0, wxEXPAND | wxTOP, dip(2));
-    targetLabel = new wxStaticText(controls, wxID_ANY, "Target: (none)", wxDefaultPosition,
+    targetLabel = new wxStaticText(controls, wxID_ANY, _("Target: (none)"), wxDefaultPosition,
                                    wxDefaultSize, wxST_ELLIPSIZE_END);
     controlsBox->Add(targetLabel, 0, wxEXPAND | wxTOP, dip(15));
-    pickButton = new wxButton(controls, wxID_ANY, "[ PICK WINDOW ]");
-    pickButton->SetToolTip("Press, then click the window to record into and play into.");
+    pickButton = new wxButton(controls, wxID_ANY, _("[ PICK WINDOW ]"));
+    pickButton->SetToolTip(_("Press, then click the window to record into and play into."));
     pickButton->Bind(wxEVT_BUTTON, AfterRecording(&MainFrame::OnPick));
     controlsBox->Add(pickButton, 0, wxEXPAND | wxTOP, dip(5));
     leftColumn->Add(controlsBox, 1, wxALL | wxEXPAND, dip(5));
@@ -161,26 +189,31 @@ void MainFrame::InitUI() {
     leftPane->FitInside();
 
     auto* rightColumn = new wxBoxSizer(wxVERTICAL);
-    auto* sequenceBox = new wxStaticBoxSizer(wxVERTICAL, panel, "Sequence");
+    auto* sequenceBox = new wxStaticBoxSizer(wxVERTICAL, panel, _("Sequence"));
     auto* sequenceRow = new wxBoxSizer(wxHORIZONTAL);
     sequenceChoice = new wxChoice(panel, wxID_ANY);
     sequenceRow->Add(sequenceChoice, 1, wxRIGHT | wxALIGN_CENTER_VERTICAL, dip(4));
-    sequenceChoice->SetToolTip("The sequence that [ RECORD ] fills and [ PLAY ] plays.");
-    AddNameButtons(panel, sequenceRow, "Sequence", sequenceNewButton, sequenceRenameButton,
-                   sequenceDeleteButton);
+    sequenceChoice->SetToolTip(_("The sequence that [ RECORD ] fills and [ PLAY ] plays."));
+    AddNameButtons(panel, sequenceRow,
+                   {_("New Sequence"), _("Rename Sequence"), _("Delete Sequence")},
+                   sequenceNewButton, sequenceRenameButton, sequenceDeleteButton);
     sequenceBox->Add(sequenceRow, 0, wxALL | wxEXPAND, dip(4));
     rightColumn->Add(sequenceBox, 0, wxALL | wxEXPAND, dip(5));
 
     // Above the table, not over it: on GTK the table's rows would cover it.
-    tableHint = new wxStaticText(panel, wxID_ANY, "1. [ PICK WINDOW ] 2. [ RECORD ] 3. [ PLAY ]");
-    tableHint->SetToolTip("Pick the window to work in, record over it, then play the recording "
-                          "back into it.");
+    tableHint = new wxStaticText(panel, wxID_ANY,
+                                 // TRANSLATORS: the three steps, named by their buttons. Where
+                                 // it is much wider than the English, break it into two lines
+                                 // with \n.
+                                 _("1. [ PICK WINDOW ] 2. [ RECORD ] 3. [ PLAY ]"));
+    tableHint->SetToolTip(
+        _("Pick the window to work in, record over it, then play the recording back into it."));
     rightColumn->Add(tableHint, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_HORIZONTAL, dip(5));
     actionTable = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxDV_ROW_LINES | wxDV_MULTIPLE);
     actionModel = AttachActionTable(*actionTable, os);
-    actionTable->SetToolTip("The recorded actions. Double-click an X, Y or Delay to change it; "
-                            "right-click the selected rows for more.");
+    actionTable->SetToolTip(_("The recorded actions. Double-click an X, Y or Delay to change it; "
+                              "right-click the selected rows for more."));
     rightColumn->Add(actionTable, 1, wxALL | wxEXPAND, dip(5));
     AddPlaybackRow(panel, rightColumn);
 

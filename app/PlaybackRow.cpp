@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "model/Translation.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -48,45 +49,48 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     // GTK's spin control, with its two buttons beside the number, leaves no room for all three
     // on one line: they wrap there, and the status line stays below them.
     auto* row = new wxWrapSizer(wxHORIZONTAL);
-    recordKeysBox = new wxCheckBox(parent, wxID_ANY, "Record keys");
-    recordKeysBox->SetToolTip("Also record the keys typed into the target window.");
+    recordKeysBox = new wxCheckBox(parent, wxID_ANY, _("Record keys"));
+    recordKeysBox->SetToolTip(_("Also record the keys typed into the target window."));
     row->Add(recordKeysBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     speedChoice = new wxChoice(parent, wxID_ANY);
     for (double speed : kPlaybackSpeeds) {
         speedChoice->Append(SpeedLabel(speed));
     }
-    row->Add(LabelledField(parent, "Speed", speedChoice,
-                           "How fast to play: at 2x every delay is half as long."),
+    row->Add(LabelledField(parent, _("Speed"), speedChoice,
+                           _("How fast to play: at 2x every delay is half as long.")),
              0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
 
     repeatSpin = new wxSpinCtrl(parent, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 1, kMaxRepeat, 1);
-    row->Add(LabelledField(parent, "Repeat", repeatSpin,
-                           "How many times to play the sequence; [ LOOP ] plays it until stopped."),
-             0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    row->Add(
+        LabelledField(parent, _("Repeat"), repeatSpin,
+                      _("How many times to play the sequence; [ LOOP ] plays it until stopped.")),
+        0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     column->Add(row, 0, wxLEFT | wxRIGHT | wxEXPAND, dip(5));
 
     // How a playback is paced: its own line, so that the line above keeps its look.
     auto* pacing = new wxWrapSizer(wxHORIZONTAL);
-    clicksOnlyBox = new wxCheckBox(parent, wxID_ANY, "Clicks only");
-    clicksOnlyBox->SetToolTip("Leave out the moves: the pointer jumps to each click and wheel "
-                              "turn, on its recorded time.");
+    clicksOnlyBox = new wxCheckBox(parent, wxID_ANY, _("Clicks only"));
+    clicksOnlyBox->SetToolTip(_("Leave out the moves: the pointer jumps to each click and wheel "
+                                "turn, on its recorded time."));
     pacing->Add(clicksOnlyBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
-    stopOnUserInputBox = new wxCheckBox(parent, wxID_ANY, "Stop when I move the mouse");
-    stopOnUserInputBox->SetToolTip("Stop the playback as soon as you move the mouse yourself; "
-                                   "the moves of the playback do not count.");
+    stopOnUserInputBox = new wxCheckBox(parent, wxID_ANY, _("Stop when I move the mouse"));
+    stopOnUserInputBox->SetToolTip(_("Stop the playback as soon as you move the mouse yourself; "
+                                     "the moves of the playback do not count."));
     pacing->Add(stopOnUserInputBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     repeatGapSpin = new wxSpinCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
                                    wxSP_ARROW_KEYS, 0, kMaxRepeatGapMs, 0);
-    pacing->Add(LabelledField(parent, "Pause between repeats", repeatGapSpin,
-                              "How long to wait after each pass before the next one starts.", "ms"),
+    pacing->Add(LabelledField(parent, _("Pause between repeats"), repeatGapSpin,
+                              _("How long to wait after each pass before the next one starts."),
+                              // TRANSLATORS: milliseconds.
+                              _("ms")),
                 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     jitterSpin = new wxSpinCtrl(parent, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 0, kMaxJitterPercent, 0);
-    pacing->Add(LabelledField(parent, wxString::FromUTF8(u8"Vary delays by \u00B1"), jitterSpin,
-                              "Make each delay up to this much shorter or longer, at random, so "
-                              "that no two passes keep the same rhythm. The file keeps the "
-                              "recorded delays.",
+    pacing->Add(LabelledField(parent, wxString::FromUTF8(Tr(u8"Vary delays by \u00B1")), jitterSpin,
+                              _("Make each delay up to this much shorter or longer, at random, so "
+                                "that no two passes keep the same rhythm. The file keeps the "
+                                "recorded delays."),
                               "%"),
                 0, wxALIGN_CENTER_VERTICAL, 0);
     column->Add(pacing, 0, wxLEFT | wxRIGHT | wxEXPAND, dip(5));
@@ -95,7 +99,7 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     statusLabel = new wxStaticText(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
                                    wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     statusLabel->SetMinSize(wxSize(-1, statusLabel->GetCharHeight()));
-    statusLabel->SetToolTip("What Tapwright++ is doing now.");
+    statusLabel->SetToolTip(_("What Tapwright++ is doing now."));
     column->Add(statusLabel, 0, wxALL | wxEXPAND, dip(5));
 
     recordKeysBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnRecordKeys));

@@ -26,14 +26,21 @@ bool SequenceFileTaken(const std::string& profile, const std::string& name) {
     return NameTaken(Storage::ListSequences(profile), name).has_value();
 }
 
-wxString TakenMessage(const char* kind, const std::string& existing) {
-    return wxString::FromUTF8(std::string("There is already a ") + kind + " named '" + existing +
-                              "'. Names that differ only in letter case count as the same.");
+enum class NameKind { Profile, Sequence };
+
+wxString TakenMessage(NameKind kind, const std::string& existing) {
+    const wxString text =
+        kind == NameKind::Profile
+            ? _("There is already a profile named '%s'. Names that differ only in letter case "
+                "count as the same.")
+            : _("There is already a sequence named '%s'. Names that differ only in letter case "
+                "count as the same.");
+    return wxString::Format(text, wxString::FromUTF8(existing));
 }
 
-// The check of a new name for a profile or sequence (`kind`) among the stored ones; `own` is
-// the name being renamed, which the new name may keep in another letter case.
-NameCheck NewNameCheck(const char* kind, const std::vector<std::string>& stored,
+// The check of a new name for a profile or sequence among the stored ones; `own` is the name
+// being renamed, which the new name may keep in another letter case.
+NameCheck NewNameCheck(NameKind kind, const std::vector<std::string>& stored,
                        const std::string& own = {}) {
     return [kind, stored, own](const wxString& typed) {
         const std::string name = typed.utf8_string();
@@ -45,11 +52,6 @@ NameCheck NewNameCheck(const char* kind, const std::vector<std::string>& stored,
         }
         return wxString();
     };
-}
-
-// "1 action", "46 actions".
-std::string Counted(std::size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 } // namespace
@@ -72,14 +74,14 @@ void MainFrame::OnProfileChange(wxCommandEvent&) {
 
 void MainFrame::OnProfileNew(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Enter new profile name:", "New Profile", std::string(),
-                NewNameCheck("profile", Storage::ListProfiles()));
+        AskName(_("Enter new profile name:"), _("New Profile"), std::string(),
+                NewNameCheck(NameKind::Profile, Storage::ListProfiles()));
     if (!name) {
         return;
     }
     EndRecordingBeforeChange();
     if (!Storage::CreateProfile(*name)) {
-        dialogs.ShowMessage("The profile could not be created.", "New Profile");
+        dialogs.ShowMessage(_("The profile could not be created."), _("New Profile"));
         return;
     }
     MakeProfileCurrent(*name);
@@ -87,15 +89,15 @@ void MainFrame::OnProfileNew(wxCommandEvent&) {
 
 void MainFrame::OnProfileRename(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Enter new name:", "Rename Profile", session.Profile(),
-                NewNameCheck("profile", Storage::ListProfiles(), session.Profile()));
+        AskName(_("Enter new name:"), _("Rename Profile"), session.Profile(),
+                NewNameCheck(NameKind::Profile, Storage::ListProfiles(), session.Profile()));
     if (!name) {
         return;
     }
     EndRecordingBeforeChange();
     if (!Storage::IsUsableName(session.Profile()) ||
         !Storage::RenameProfile(session.Profile(), *name)) {
-        dialogs.ShowMessage("Failed to rename.", "Rename Profile");
+        dialogs.ShowMessage(_("Failed to rename."), _("Rename Profile"));
         return;
     }
     MakeProfileCurrent(*name);
@@ -103,10 +105,13 @@ void MainFrame::OnProfileRename(wxCommandEvent&) {
 
 void MainFrame::OnProfileDelete(wxCommandEvent&) {
     const std::size_t sequences = Storage::ListSequences(session.Profile()).size();
-    if (!dialogs.ConfirmDelete(wxString::FromUTF8("Delete profile '" + session.Profile() +
-                                                  "' with its " + Counted(sequences, "sequence") +
-                                                  " and its hotkeys? This cannot be undone."),
-                               "Delete Profile")) {
+    const wxString question = wxString::Format(
+        wxPLURAL(
+            "Delete profile '%s' with its %u sequence and its hotkeys? This cannot be undone.",
+            "Delete profile '%s' with its %u sequences and its hotkeys? This cannot be undone.",
+            sequences),
+        wxString::FromUTF8(session.Profile()), static_cast<unsigned>(sequences));
+    if (!dialogs.ConfirmDelete(question, _("Delete Profile"))) {
         return;
     }
     EndRecordingBeforeChange();
@@ -128,8 +133,8 @@ void MainFrame::OnSeqChange(wxCommandEvent&) {
 
 void MainFrame::OnSeqNew(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Enter new sequence name:", "New Sequence", std::string(),
-                NewNameCheck("sequence", Storage::ListSequences(session.Profile())));
+        AskName(_("Enter new sequence name:"), _("New Sequence"), std::string(),
+                NewNameCheck(NameKind::Sequence, Storage::ListSequences(session.Profile())));
     if (!name) {
         return;
     }
@@ -138,27 +143,27 @@ void MainFrame::OnSeqNew(wxCommandEvent&) {
     // new one only in letter case.
     if (const std::optional<std::string> taken =
             NameTaken(Storage::ListSequences(session.Profile()), *name)) {
-        dialogs.ShowMessage(TakenMessage("sequence", *taken), "New Sequence");
+        dialogs.ShowMessage(TakenMessage(NameKind::Sequence, *taken), _("New Sequence"));
         return;
     }
     ClickSequence fresh;
     fresh.name = *name;
     if (!Storage::SaveSequence(session.Profile(), fresh)) {
         if (!SequenceFileTaken(session.Profile(), *name)) {
-            dialogs.ShowMessage("The sequence could not be created.", "New Sequence");
+            dialogs.ShowMessage(_("The sequence could not be created."), _("New Sequence"));
             return;
         }
         // The file is in place but was not flushed to stable storage: it exists, so it is
         // made current, and the failure is told as what it is.
-        dialogs.ShowMessage("The sequence could not be saved.", "Error");
+        dialogs.ShowMessage(_("The sequence could not be saved."), _("Error"));
     }
     MakeSequenceCurrent(*name);
 }
 
 void MainFrame::OnSeqRename(wxCommandEvent&) {
     const std::optional<std::string> name =
-        AskName("Rename sequence:", "Rename", session.SequenceName(),
-                NewNameCheck("sequence", Storage::ListSequences(session.Profile()),
+        AskName(_("Rename sequence:"), _("Rename"), session.SequenceName(),
+                NewNameCheck(NameKind::Sequence, Storage::ListSequences(session.Profile()),
                              session.SequenceName()));
     if (!name) {
         return;
@@ -169,24 +174,25 @@ void MainFrame::OnSeqRename(wxCommandEvent&) {
     }
     if (!Storage::IsUsableName(session.SequenceName()) ||
         !Storage::RenameSequence(session.Profile(), session.SequenceName(), *name)) {
-        dialogs.ShowMessage("The sequence could not be renamed: its file could not be written.",
-                            "Error");
+        dialogs.ShowMessage(_("The sequence could not be renamed: its file could not be written."),
+                            _("Error"));
         return;
     }
     MakeSequenceCurrent(*name);
 }
 
 void MainFrame::OnSeqDelete(wxCommandEvent&) {
-    if (!dialogs.ConfirmDelete(
-            wxString::FromUTF8("Delete sequence '" + session.SequenceName() + "' with " +
-                               Counted(session.Sequence().actions.size(), "action") +
-                               "? This cannot be undone."),
-            "Delete Sequence")) {
+    const std::size_t actions = session.Sequence().actions.size();
+    const wxString question = wxString::Format(
+        wxPLURAL("Delete sequence '%s' with %u action? This cannot be undone.",
+                 "Delete sequence '%s' with %u actions? This cannot be undone.", actions),
+        wxString::FromUTF8(session.SequenceName()), static_cast<unsigned>(actions));
+    if (!dialogs.ConfirmDelete(question, _("Delete Sequence"))) {
         return;
     }
     EndRecordingBeforeChange();
     if (!Storage::DeleteSequence(session.Profile(), session.SequenceName())) {
-        dialogs.ShowMessage("The sequence could not be deleted.", "Error");
+        dialogs.ShowMessage(_("The sequence could not be deleted."), _("Error"));
         return;
     }
     const std::vector<std::string> remaining = Storage::ListSequences(session.Profile());
@@ -194,7 +200,7 @@ void MainFrame::OnSeqDelete(wxCommandEvent&) {
         ClickSequence first;
         first.name = Storage::kFirstSequence;
         if (!Storage::SaveSequence(session.Profile(), first)) {
-            dialogs.ShowMessage("The sequence could not be saved.", "Error");
+            dialogs.ShowMessage(_("The sequence could not be saved."), _("Error"));
         }
     }
     MakeSequenceCurrent(remaining.empty() ? Storage::kFirstSequence : remaining.front());

@@ -64,7 +64,7 @@ void MainFrame::ShowRunningState() {
 void MainFrame::ShowLoop() {
     const bool loop = session.Settings().loop;
     ShowPressed(*loopToggle, loop);
-    loopStatusLabel->SetLabel(loop ? "Loop: Active" : "Loop: Inactive");
+    loopStatusLabel->SetLabel(loop ? _("Loop: Active") : _("Loop: Inactive"));
 }
 
 void MainFrame::FollowPlayedRow() {

@@ -2,6 +2,7 @@
 #include "app/Dialogs.h"
 #include "app/MainFrame.h"
 #include "app/TableView.h"
+#include "model/Translation.h"
 
 #include <wx/dataview.h>
 #include <wx/menu.h>
@@ -17,14 +18,15 @@ struct RowCommand {
     const char* label; // UTF-8
 };
 
+// TRANSLATORS: the menu of the selected rows of the table of actions.
 constexpr RowCommand kRowCommands[] = {
-    {EDIT_DELETE, "Delete"},
-    {EDIT_DUPLICATE, "Duplicate"},
-    {EDIT_INSERT_WAIT, "Insert wait before"},
-    {EDIT_INSERT_WAIT_COLOUR, u8"Insert wait for colour\u2026"},
-    {EDIT_INSERT_WAIT_IMAGE, u8"Insert wait for image\u2026"},
-    {EDIT_MOVE_UP, "Move up"},
-    {EDIT_MOVE_DOWN, "Move down"},
+    {EDIT_DELETE, wxTRANSLATE("Delete")},
+    {EDIT_DUPLICATE, wxTRANSLATE("Duplicate")},
+    {EDIT_INSERT_WAIT, wxTRANSLATE("Insert wait before")},
+    {EDIT_INSERT_WAIT_COLOUR, wxTRANSLATE(u8"Insert wait for colour\u2026")},
+    {EDIT_INSERT_WAIT_IMAGE, wxTRANSLATE(u8"Insert wait for image\u2026")},
+    {EDIT_MOVE_UP, wxTRANSLATE("Move up")},
+    {EDIT_MOVE_DOWN, wxTRANSLATE("Move down")},
 };
 
 std::optional<ActionField> EditableField(const wxDataViewColumn* column) {
@@ -46,13 +48,13 @@ std::optional<ActionField> EditableField(const wxDataViewColumn* column) {
 wxString FieldPrompt(ActionField field) {
     switch (field) {
     case ActionField::X:
-        return "Enter new X:";
+        return _("Enter new X:");
     case ActionField::Y:
-        return "Enter new Y:";
+        return _("Enter new Y:");
     case ActionField::Delay:
         break;
     }
-    return "Enter new delay (ms):";
+    return _("Enter new delay (ms):");
 }
 
 bool Within(const wxObject* object, const wxWindow& ancestor) {
@@ -102,15 +104,15 @@ void MainFrame::ThinMovesAsked() {
         return;
     }
     const std::optional<std::int32_t> interval = AskFieldValue(
-        ActionField::Delay, "Keep at most one move every how many milliseconds?", "50");
+        ActionField::Delay, _("Keep at most one move every how many milliseconds?"), "50");
     if (!interval) {
         return;
     }
     std::optional<SequenceEdit> edit = ThinMoves(session.Sequence().actions, *interval);
     if (!edit) {
-        dialogs.ShowMessage("No move is closer than that to the one kept before it: nothing to "
-                            "thin out.",
-                            "Thin moves");
+        dialogs.ShowMessage(_("No move is closer than that to the one kept before it: nothing to "
+                              "thin out."),
+                            _("Thin moves"));
         return;
     }
     CommitEdit(std::move(edit));
@@ -125,10 +127,10 @@ void MainFrame::OnTableContextMenu(wxDataViewEvent& event) {
     wxMenu menu;
     const bool any = actionTable->HasSelection();
     for (const RowCommand& command : kRowCommands) {
-        menu.Append(command.id, wxString::FromUTF8(command.label))->Enable(any);
+        menu.Append(command.id, wxString::FromUTF8(Tr(command.label)))->Enable(any);
     }
     menu.AppendSeparator();
-    menu.Append(EDIT_THIN_MOVES, wxString::FromUTF8(u8"Thin moves\u2026"))
+    menu.Append(EDIT_THIN_MOVES, wxString::FromUTF8(Tr(u8"Thin moves\u2026")))
         ->Enable(!session.Sequence().actions.empty());
     actionTable->PopupMenu(&menu);
 }
@@ -180,7 +182,7 @@ void MainFrame::EditSelectedRows(int command) {
         break;
     case EDIT_INSERT_WAIT:
         if (const std::optional<std::int32_t> delay =
-                AskFieldValue(ActionField::Delay, "Enter the wait in milliseconds:", "1000")) {
+                AskFieldValue(ActionField::Delay, _("Enter the wait in milliseconds:"), "1000")) {
             CommitEdit(InsertWaitBefore(session.Sequence().actions, rows.front(), *delay));
         }
         break;
@@ -203,14 +205,14 @@ void MainFrame::EditSelectedRows(int command) {
 
 std::optional<std::int32_t> MainFrame::AskFieldValue(ActionField field, const wxString& prompt,
                                                      const wxString& initialText) {
-    const std::optional<wxString> text = dialogs.AskText(this, prompt, "Edit", initialText);
+    const std::optional<wxString> text = dialogs.AskText(this, prompt, _("Edit"), initialText);
     // Hotkeys still work while the dialog is open: a playback may have started.
     if (!text || !EditingAllowed()) {
         return std::nullopt;
     }
     const std::optional<std::int32_t> value = ParseFieldValue(field, text->utf8_string());
     if (!value) {
-        dialogs.ShowMessage(wxString::FromUTF8(FieldRefusal(field)), "Edit");
+        dialogs.ShowMessage(wxString::FromUTF8(FieldRefusal(field)), _("Edit"));
     }
     return value;
 }
@@ -220,11 +222,13 @@ bool MainFrame::EditingAllowed() {
         return true;
     }
     const std::string& problem = session.SequenceProblem();
+    // TRANSLATORS: %s tells what of the sequence's file could not be read.
     dialogs.ShowMessage(problem.empty()
-                            ? wxString("The sequence cannot be edited while recording or playing.")
-                            : wxString::FromUTF8(problem) + "\nIt cannot be edited, so that "
-                                                            "nothing of the file is lost.",
-                        "Edit");
+                            ? _("The sequence cannot be edited while recording or playing.")
+                            : wxString::Format(_("%s\nIt cannot be edited, so that nothing of the "
+                                                 "file is lost."),
+                                               wxString::FromUTF8(problem)),
+                        _("Edit"));
     return false;
 }
 
@@ -252,7 +256,7 @@ void MainFrame::ShowStep(const std::function<std::optional<EditHistory::Step>()>
         return;
     }
     if (!done) {
-        dialogs.ShowMessage("The sequence could not be saved.", "Error");
+        dialogs.ShowMessage(_("The sequence could not be saved."), _("Error"));
         return;
     }
     // The reset of the rows scrolls the table back to its start.

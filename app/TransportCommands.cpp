@@ -9,10 +9,8 @@
 
 namespace {
 
-const char* const kNoTargetTip = "No target window yet: press [ PICK WINDOW ].";
-
-wxString Quoted(const std::string& text) {
-    return "'" + wxString::FromUTF8(text) + "'";
+wxString FromUTF8(const std::string& text) {
+    return wxString::FromUTF8(text);
 }
 
 } // namespace
@@ -25,10 +23,13 @@ void MainFrame::OnRecord(wxCommandEvent&) {
     ResolveHeldRecording();
     Session::RecordStart start = session.StartRecording();
     if (start == Session::RecordStart::ConfirmReplace &&
-        dialogs.Confirm(wxString::FromUTF8(session.SequenceProblem()) +
-                            "\nRecord over it? The file is kept beside it as " +
-                            Quoted(session.SequenceName() + ".json.unreadable") + ".",
-                        "Record")) {
+        // TRANSLATORS: what of the sequence's file could not be read, then the name the file
+        // is kept under.
+        dialogs.Confirm(wxString::Format(_("%s\nRecord over it? The file is kept beside it as "
+                                           "'%s'."),
+                                         FromUTF8(session.SequenceProblem()),
+                                         FromUTF8(session.SequenceName() + ".json.unreadable")),
+                        _("Record"))) {
         start = session.StartRecording(true);
     }
     switch (start) {
@@ -36,16 +37,16 @@ void MainFrame::OnRecord(wxCommandEvent&) {
         ShowTarget();
         break;
     case Session::RecordStart::Busy:
-        dialogs.ShowMessage("A playback is running: stop it before recording.", "Record");
+        dialogs.ShowMessage(_("A playback is running: stop it before recording."), _("Record"));
         break;
     case Session::RecordStart::NoTarget:
         ShowTarget();
-        dialogs.ShowMessage("Please pick a target window first.", "No Target");
+        dialogs.ShowMessage(_("Please pick a target window first."), _("No Target"));
         break;
     case Session::RecordStart::HookRefused:
-        dialogs.ShowMessage("The system refused to let Tapwright++ watch the mouse and keyboard, "
-                            "so nothing can be recorded.",
-                            "Error");
+        dialogs.ShowMessage(_("The system refused to let Tapwright++ watch the mouse and "
+                              "keyboard, so nothing can be recorded."),
+                            _("Error"));
         break;
     case Session::RecordStart::ConfirmReplace:
         break;
@@ -55,7 +56,7 @@ void MainFrame::OnRecord(wxCommandEvent&) {
 
 void MainFrame::OnPlay(wxCommandEvent&) {
     if (session.IsRecording()) {
-        dialogs.ShowMessage("A recording is running: stop it before playing.", "Play");
+        dialogs.ShowMessage(_("A recording is running: stop it before playing."), _("Play"));
         return;
     }
     if (NothingToPlay()) {
@@ -64,14 +65,17 @@ void MainFrame::OnPlay(wxCommandEvent&) {
     const Session::TargetLookup lookup = session.FindRememberedTarget();
     switch (lookup.result) {
     case Session::TargetLookup::NotFound:
-        dialogs.ShowMessage("Please pick a target window first.", "No Target");
+        dialogs.ShowMessage(_("Please pick a target window first."), _("No Target"));
         return;
     case Session::TargetLookup::OtherTitle:
-        if (!dialogs.Confirm("No window titled " + Quoted(session.Sequence().target->title) +
-                                 " was found. Play into the window of " +
-                                 Quoted(session.Sequence().target->exe) + " titled " +
-                                 Quoted(TargetWindow::GetTitle(os, lookup.window)) + "?",
-                             "Play")) {
+        // TRANSLATORS: the recorded title, the program's executable, then the title found.
+        if (!dialogs.Confirm(
+                wxString::Format(_("No window titled '%s' was found. Play into the window of '%s' "
+                                   "titled '%s'?"),
+                                 FromUTF8(session.Sequence().target->title),
+                                 FromUTF8(session.Sequence().target->exe),
+                                 FromUTF8(TargetWindow::GetTitle(os, lookup.window))),
+                _("Play"))) {
             return;
         }
         session.SetTarget(lookup.window);
@@ -105,9 +109,10 @@ bool MainFrame::NothingToPlay() {
     if (!session.Sequence().actions.empty()) {
         return false;
     }
-    dialogs.ShowMessage("Nothing to play: " + Quoted(session.SequenceName()) +
-                            " has no actions yet. Press [ RECORD ] first.",
-                        "Play");
+    dialogs.ShowMessage(wxString::Format(_("Nothing to play: '%s' has no actions yet. Press "
+                                           "[ RECORD ] first."),
+                                         FromUTF8(session.SequenceName())),
+                        _("Play"));
     return true;
 }
 
@@ -121,10 +126,10 @@ void MainFrame::OnRestart(wxCommandEvent&) {
 
 void MainFrame::TellPlayStart(Session::PlayStart start) {
     if (start == Session::PlayStart::TargetElevated) {
-        dialogs.ShowMessage("The target runs as administrator, so Windows would drop the clicks "
-                            "and keys sent to it. Start Tapwright++ as administrator too, or "
-                            "start the target without.",
-                            "Play");
+        dialogs.ShowMessage(_("The target runs as administrator, so Windows would drop the "
+                              "clicks and keys sent to it. Start Tapwright++ as administrator "
+                              "too, or start the target without."),
+                            _("Play"));
     }
 }
 
@@ -149,13 +154,13 @@ void MainFrame::OnPick(wxCommandEvent&) {
     case Session::PickStart::Started:
         break;
     case Session::PickStart::Busy:
-        dialogs.ShowMessage("A playback is running: stop it before picking a window.",
-                            "Pick Window");
+        dialogs.ShowMessage(_("A playback is running: stop it before picking a window."),
+                            _("Pick Window"));
         break;
     case Session::PickStart::Refused:
-        dialogs.ShowMessage("Tapwright++ could not take the mouse to pick a window; another "
-                            "program may be holding it. Try again.",
-                            "Error");
+        dialogs.ShowMessage(_("Tapwright++ could not take the mouse to pick a window; another "
+                              "program may be holding it. Try again."),
+                            _("Error"));
         break;
     }
     ShowStatus();
@@ -169,15 +174,16 @@ void MainFrame::OnPickEnded() {
 void MainFrame::ShowTarget() {
     const platform::WindowHandle target = session.Target();
     if (target == 0) {
-        targetLabel->SetLabelText("Target: (none)");
-        targetLabel->SetToolTip(kNoTargetTip);
+        targetLabel->SetLabelText(_("Target: (none)"));
+        targetLabel->SetToolTip(_("No target window yet: press [ PICK WINDOW ]."));
         return;
     }
     std::string name = TargetWindow::GetProcessName(os, target);
     if (name.empty()) {
         name = TargetWindow::GetTitle(os, target);
     }
-    targetLabel->SetLabelText("Target: " + wxString::FromUTF8(TargetDisplayName(name)));
+    // TRANSLATORS: %s is the name of the picked window's program.
+    targetLabel->SetLabelText(wxString::Format(_("Target: %s"), FromUTF8(TargetDisplayName(name))));
     targetLabel->SetToolTip(wxString::FromUTF8(TargetWindow::GetTitle(os, target)));
 }
 
@@ -185,25 +191,26 @@ void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
     ShowStatus();
     switch (end) {
     case PlaybackEnd::InputBlocked:
-        dialogs.ShowMessage("Input to the target window was blocked. If the target runs as "
-                            "administrator, start Tapwright++ as administrator too.",
-                            "Playback stopped");
+        dialogs.ShowMessage(_("Input to the target window was blocked. If the target runs as "
+                              "administrator, start Tapwright++ as administrator too."),
+                            _("Playback stopped"));
         break;
     case PlaybackEnd::NotInFront:
-        dialogs.ShowMessage("The target could not be brought to the front, so nothing more was "
-                            "sent: it would have reached another window.",
-                            "Playback stopped");
+        dialogs.ShowMessage(_("The target could not be brought to the front, so nothing more "
+                              "was sent: it would have reached another window."),
+                            _("Playback stopped"));
         break;
     case PlaybackEnd::Covered:
-        dialogs.ShowMessage("Another window covers the point of the next click, so nothing more "
-                            "was sent.",
-                            "Playback stopped");
+        dialogs.ShowMessage(_("Another window covers the point of the next click, so nothing "
+                              "more was sent."),
+                            _("Playback stopped"));
         break;
     case PlaybackEnd::WaitTimedOut:
-        dialogs.ShowMessage(session.MissedWaitText(), "Playback stopped");
+        dialogs.ShowMessage(FromUTF8(session.MissedWaitText()), _("Playback stopped"));
         break;
     case PlaybackEnd::UserMoved:
-        dialogs.ShowMessage("Playback stopped because you moved the mouse.", "Playback stopped");
+        dialogs.ShowMessage(_("Playback stopped because you moved the mouse."),
+                            _("Playback stopped"));
         break;
     case PlaybackEnd::Completed:
     case PlaybackEnd::Stopped:
@@ -218,15 +225,15 @@ void MainFrame::EndRecording() {
     try {
         end = session.EndRecording();
         if (end == Session::RecordEnd::SaveFailed) {
-            dialogs.ShowMessage("The recording could not be saved.", "Error");
+            dialogs.ShowMessage(_("The recording could not be saved."), _("Error"));
         }
     } catch (const std::exception& error) {
         ReportError(error);
     }
     if (end == Session::RecordEnd::Empty) {
-        dialogs.ShowMessage("Nothing was recorded: " + Quoted(session.SequenceName()) +
-                                " is kept as it was.",
-                            "Record");
+        dialogs.ShowMessage(wxString::Format(_("Nothing was recorded: '%s' is kept as it was."),
+                                             FromUTF8(session.SequenceName())),
+                            _("Record"));
     }
     RefreshTable();
     ShowStatus();
@@ -235,9 +242,10 @@ void MainFrame::EndRecording() {
 
 void MainFrame::ResolveHeldRecording() {
     while (session.HoldsUnsavedRecording()) {
-        if (!dialogs.Confirm("The recording of " + Quoted(session.SequenceName()) +
-                                 " has not been saved. Try to save it again? No drops it.",
-                             "Record")) {
+        if (!dialogs.Confirm(wxString::Format(_("The recording of '%s' has not been saved. Try "
+                                                "to save it again? No drops it."),
+                                              FromUTF8(session.SequenceName())),
+                             _("Record"))) {
             session.DropHeldRecording();
             RefreshTable();
             return;
@@ -249,7 +257,7 @@ void MainFrame::ResolveHeldRecording() {
             ReportError(error);
         }
         if (!saved) {
-            dialogs.ShowMessage("The recording could not be saved.", "Error");
+            dialogs.ShowMessage(_("The recording could not be saved."), _("Error"));
         }
     }
     RefreshTable();

@@ -16,8 +16,6 @@ namespace {
 // The preview's side: a new picture's 32 pixels, each drawn three times as large.
 constexpr int kPreviewSide = 3 * kWaitPatchSide + 2;
 
-const wxString kOutcomes[] = {"End the playback", "Go on with the next action"};
-
 struct Limit {
     std::int32_t WaitSettings::*member;
     std::int32_t lowest;
@@ -26,11 +24,12 @@ struct Limit {
 };
 
 const Limit kTolerance{&WaitSettings::tolerance, 0, kMaxWaitTolerance,
-                       "Tolerance must be a whole number from 0 to 255."};
+                       wxTRANSLATE("Tolerance must be a whole number from 0 to 255.")};
 const Limit kTimeout{&WaitSettings::timeoutMs, kMinWaitTimeoutMs, kMaxWaitTimeoutMs,
-                     "Time-out must be a whole number of milliseconds from 100 to 3600000."};
+                     wxTRANSLATE("Time-out must be a whole number of milliseconds from 100 to "
+                                 "3600000.")};
 const Limit kShift{&WaitSettings::shift, 0, kMaxWaitShift,
-                   "Shift must be a whole number of pixels from 0 to 32."};
+                   wxTRANSLATE("Shift must be a whole number of pixels from 0 to 32.")};
 
 wxColour ColourOf(std::uint32_t rgb) {
     return wxColour(static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
@@ -50,32 +49,34 @@ WaitDialog::WaitDialog(wxWindow* parent, const MouseAction& wait, const wxString
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 6)));
     grid->AddGrowableCol(1);
     if (colour) {
-        grid->Add(new wxStaticText(this, wxID_ANY, "Colour:"), wxSizerFlags().CentreVertical());
+        grid->Add(new wxStaticText(this, wxID_ANY, _("Colour:")), wxSizerFlags().CentreVertical());
         colourPicker = new wxColourPickerCtrl(this, wxID_ANY, ColourOf(settings.colour));
-        colourPicker->SetToolTip("The colour to wait for at the point");
+        colourPicker->SetToolTip(_("The colour to wait for at the point"));
         colourPicker->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) {
             this->wait.colour = RgbOf(colourPicker->GetColour());
             ShowPreview();
         });
         grid->Add(colourPicker);
     }
-    toleranceField = AddField(*grid, "Tolerance:", settings.tolerance,
-                              "How far each of red, green and blue may be off, 0 to 255");
-    timeoutField = AddField(*grid, "Time-out (ms):", settings.timeoutMs,
-                            "How long to wait at most, 100 to 3600000 milliseconds");
+    toleranceField = AddField(*grid, _("Tolerance:"), settings.tolerance,
+                              _("How far each of red, green and blue may be off, 0 to 255"));
+    timeoutField = AddField(*grid, _("Time-out (ms):"), settings.timeoutMs,
+                            _("How long to wait at most, 100 to 3600000 milliseconds"));
     if (!colour) {
-        shiftField = AddField(*grid, "Shift (px):", settings.shift,
-                              "How far the image may have moved either way, 0 to 32 pixels");
+        // TRANSLATORS: how far an awaited image may have moved, in pixels.
+        shiftField = AddField(*grid, _("Shift (px):"), settings.shift,
+                              _("How far the image may have moved either way, 0 to 32 pixels"));
     }
-    grid->Add(new wxStaticText(this, wxID_ANY, "On time-out:"), wxSizerFlags().CentreVertical());
+    grid->Add(new wxStaticText(this, wxID_ANY, _("On time-out:")), wxSizerFlags().CentreVertical());
+    const wxString outcomes[] = {_("End the playback"), _("Go on with the next action")};
     outcomeChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 WXSIZEOF(kOutcomes), kOutcomes);
+                                 WXSIZEOF(outcomes), outcomes);
     outcomeChoice->SetSelection(settings.continueOnTimeout ? 1 : 0);
-    outcomeChoice->SetToolTip("What the playback does when the wait sees nothing in time");
+    outcomeChoice->SetToolTip(_("What the playback does when the wait sees nothing in time"));
     grid->Add(outcomeChoice, wxSizerFlags().Expand());
 
     preview = new wxStaticBitmap(this, wxID_ANY, wxBitmap());
-    preview->SetToolTip(colour ? "The colour waited for" : "The image waited for");
+    preview->SetToolTip(colour ? _("The colour waited for") : _("The image waited for"));
     ShowPreview();
     reason = new wxStaticText(this, wxID_ANY, wxString());
     reason->SetForegroundColour(*wxRED);
@@ -118,7 +119,7 @@ wxString WaitDialog::Read() {
             ParseWholeNumber(field->GetValue().utf8_string(), limit->lowest, limit->highest);
         if (!value) {
             field->SetFocus();
-            return limit->refusal;
+            return wxGetTranslation(limit->refusal);
         }
         read.*(limit->member) = *value;
     }

@@ -7,7 +7,7 @@ bool IsColourWait(ActionType type) {
 }
 
 wxString WaitCaption(ActionType type) {
-    return IsColourWait(type) ? "Wait for colour" : "Wait for image";
+    return IsColourWait(type) ? _("Wait for colour") : _("Wait for image");
 }
 
 // Why no wait could be made; empty when one was, or when the refusal was told already.
@@ -15,14 +15,14 @@ wxString NewWaitRefusal(Session::NewWait::Result result, ActionType type) {
     switch (result) {
     case Session::NewWait::NoTarget:
         return IsColourWait(type)
-                   ? "Pick the target window first: the wait's colour is read from it."
-                   : "Pick the target window first: the wait's image is read from it.";
+                   ? _("Pick the target window first: the wait's colour is read from it.")
+                   : _("Pick the target window first: the wait's image is read from it.");
     case Session::NewWait::NoPoint:
-        return "Neither this row nor any before it has a point to wait at.";
+        return _("Neither this row nor any before it has a point to wait at.");
     case Session::NewWait::Outside:
-        return "The row's point lies outside the target window.";
+        return _("The row's point lies outside the target window.");
     case Session::NewWait::Unreadable:
-        return "The target window's pixels could not be read: it may be minimised or hidden.";
+        return _("The target window's pixels could not be read: it may be minimised or hidden.");
     case Session::NewWait::Made:
     case Session::NewWait::Refused:
         break;
@@ -37,7 +37,7 @@ void MainFrame::InsertWaitAsked(ActionType type, std::size_t row) {
     if (made.result != Session::NewWait::Made) {
         const wxString refusal = NewWaitRefusal(made.result, type);
         if (!refusal.empty()) {
-            dialogs.ShowMessage(refusal, "Edit");
+            dialogs.ShowMessage(refusal, _("Edit"));
         }
         return;
     }

@@ -3,15 +3,18 @@
 #include "app/Dialogs.h"
 #include "storage/Storage.h"
 
+#include <wx/translation.h>
+
 #include <filesystem>
 
 namespace {
 
-// Broken into lines by hand: the toolkit's generic message box does not wrap its text.
+// TRANSLATORS: broken into lines by hand, as the message box does not wrap its text; keep the
+// lines about as long.
 const char* const kMessage =
-    "This desktop is a Wayland session. Tapwright++ runs through XWayland here,\n"
-    "so it can only see and drive X11 windows: windows of programs that draw\n"
-    "directly on Wayland cannot be picked, recorded over or played into.";
+    wxTRANSLATE("This desktop is a Wayland session. Tapwright++ runs through XWayland here,\n"
+                "so it can only see and drive X11 windows: windows of programs that draw\n"
+                "directly on Wayland cannot be picked, recorded over or played into.");
 
 // An unusable storage folder is reported by the window itself; here it only means the
 // notice is shown again next time.
@@ -36,7 +39,8 @@ void ShowWaylandNotice(bool waylandSession, Dialogs& dialogs) {
     if (!waylandSession || Hidden()) {
         return;
     }
-    if (dialogs.ShowMessageWithCheckBox(kMessage, "Wayland session", "Do not show again")) {
+    if (dialogs.ShowMessageWithCheckBox(wxGetTranslation(kMessage), _("Wayland session"),
+                                        _("Do not show again"))) {
         Hide();
     }
 }

@@ -4,6 +4,7 @@
 #include "model/Models.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <iterator>
 
@@ -139,6 +140,9 @@ CommandLineResult Help() {
                        "          [--repeat-gap MS] [--jitter PERCENT]\n"
                        "          [--target-exe NAME] [--target-title TITLE]\n"
                        "          [--wait-target SECONDS]\n"
+                       "  or:  " +
+                       name +
+                       " --lang CODE\n"
                        "Records mouse clicks and moves over one window and plays them back.\n"
                        "Without an option, opens the main window.\n\n"
                        "Options:\n";
@@ -148,6 +152,8 @@ CommandLineResult Help() {
     for (const PlayOption& option : kPlayOptions) {
         text += HelpLine(std::string(option.name) + " " + option.value, option.description);
     }
+    text += HelpLine("--lang CODE", "open the window in language CODE, such as de (default: the "
+                                    "system's)");
     return {false, 0,
             text +
                 "\nThe target is the window of the sequence's executable with its title, else\n"
@@ -206,6 +212,35 @@ CommandLineResult ReadPlay(const std::vector<std::string>& args) {
     return result;
 }
 
+// A language as gettext names its catalogues: "de", "pt_BR", "zh_CN".
+bool IsLanguageCode(const std::string& code) {
+    const std::size_t cut = code.find('_');
+    const std::string language = code.substr(0, cut);
+    const std::string region = cut == std::string::npos ? "" : code.substr(cut + 1);
+    const auto all = [](const std::string& text, int (*is)(int)) {
+        return std::all_of(text.begin(), text.end(),
+                           [is](char c) { return is(static_cast<unsigned char>(c)) != 0; });
+    };
+    return language.size() >= 2 && language.size() <= 3 && all(language, &islower) &&
+           (cut == std::string::npos || (region.size() == 2 && all(region, &isupper)));
+}
+
+CommandLineResult ReadLanguage(const std::vector<std::string>& args) {
+    if (args.size() == 1) {
+        return Refuse("option '--lang' needs a language code such as de or pt_BR");
+    }
+    if (args.size() > 2) {
+        return Refuse("too many arguments");
+    }
+    if (!IsLanguageCode(args[1])) {
+        return Refuse("option '--lang' needs a language code such as de or pt_BR, not '" + args[1] +
+                      "'");
+    }
+    CommandLineResult result;
+    result.language = args[1];
+    return result;
+}
+
 } // namespace
 
 std::string CommandError(const std::string& problem) {
@@ -220,6 +255,9 @@ CommandLineResult ReadCommandLine(const std::vector<std::string>& args) {
         if (args.front() == option.name) {
             return args.size() > 1 ? Refuse("too many arguments") : option.run();
         }
+    }
+    if (args.front() == "--lang") {
+        return ReadLanguage(args);
     }
     return ReadPlay(args);
 }

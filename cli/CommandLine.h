@@ -55,6 +55,8 @@ struct CommandLineResult {
     std::string error;  // for the standard error
     std::optional<PlayRequest> play{};
     bool list = false;
+    // The language the window shows, such as "de" or "pt_BR"; empty, the system's.
+    std::string language{};
 };
 
 // `args` are the arguments after the program's name, as UTF-8.

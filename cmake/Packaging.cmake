@@ -28,11 +28,14 @@ if(WIN32)
     add_custom_target(windows_packages
         COMMAND ${CMAKE_COMMAND} -E make_directory ${TAPWRIGHT_DIST_DIR}
         COMMAND ${CMAKE_STRIP} -o ${TAPWRIGHT_STAGE}/Tapwright++.exe $<TARGET_FILE:Tapwright++>
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${TAPWRIGHT_STAGE}/locale
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${TAPWRIGHT_LOCALE_DIR}
+                ${TAPWRIGHT_STAGE}/locale
         COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
                 ${CMAKE_COMMAND} -E tar cf ${TAPWRIGHT_DIST_DIR}/${release}.zip --format=zip
                 ${release}
         COMMAND ${make_installer}
-        DEPENDS Tapwright++
+        DEPENDS Tapwright++ translations
         COMMENT "Packing ${release}.zip and the installer into ${TAPWRIGHT_DIST_DIR}"
         VERBATIM)
     return()
@@ -84,6 +87,8 @@ add_custom_command(OUTPUT ${generated}/changelog.gz ${generated}/tapwright.1.gz
     VERBATIM)
 add_custom_target(package_files ALL
     DEPENDS ${generated}/tapwright ${generated}/changelog.gz ${generated}/tapwright.1.gz)
+add_dependencies(package_files translations)
+install(DIRECTORY ${TAPWRIGHT_LOCALE_DIR}/ DESTINATION ${CMAKE_INSTALL_LOCALEDIR})
 install(PROGRAMS ${generated}/tapwright DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${generated}/changelog.gz DESTINATION ${doc})
 install(FILES ${generated}/tapwright.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -108,5 +113,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# wxWidgets' translations of its own dialogs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS wx3.2-i18n)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)
 include(CPack)

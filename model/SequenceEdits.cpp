@@ -1,5 +1,7 @@
 #include "model/SequenceEdits.h"
 
+#include "model/Translation.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>
@@ -165,13 +167,13 @@ std::optional<std::int32_t> ParseFieldValue(ActionField field, const std::string
 std::string FieldRefusal(ActionField field) {
     switch (field) {
     case ActionField::X:
-        return "X must be a whole number from -2147483648 to 2147483647.";
+        return Tr("X must be a whole number from -2147483648 to 2147483647.");
     case ActionField::Y:
-        return "Y must be a whole number from -2147483648 to 2147483647.";
+        return Tr("Y must be a whole number from -2147483648 to 2147483647.");
     case ActionField::Delay:
         break;
     }
-    return "Delay must be a whole number of milliseconds from 0 to 86400000.";
+    return Tr("Delay must be a whole number of milliseconds from 0 to 86400000.");
 }
 
 std::int32_t FieldValue(const MouseAction& action, ActionField field) {

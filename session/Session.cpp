@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "capture/TargetWindow.h"
+#include "model/Translation.h"
 #include "session/StatusText.h"
 
 #include <chrono>
@@ -14,16 +15,14 @@ namespace {
 // How long the status tells that the hooks of the recording are back.
 constexpr std::chrono::seconds kRecordingNoticeTime{5};
 
-std::string Quoted(const std::string& name) {
-    return "'" + name + "'";
-}
-
 std::string UnreadableSequenceText(const ClickSequence& sequence) {
     if (sequence.actions.empty()) {
-        return "The sequence " + Quoted(sequence.name) + " could not be read.";
+        return Fill(Tr("The sequence '{name}' could not be read."), {{"name", sequence.name}});
     }
-    return "Only " + std::to_string(sequence.actions.size()) + " of the actions in " +
-           Quoted(sequence.name) + " could be read.";
+    const std::size_t count = sequence.actions.size();
+    return Fill(TrPlural("Only {count} of the actions in '{name}' could be read.",
+                         "Only {count} of the actions in '{name}' could be read.", count),
+                {{"count", std::to_string(count)}, {"name", sequence.name}});
 }
 
 } // namespace
@@ -103,8 +102,10 @@ void Session::ApplySettings(const std::string& name) {
     current.settings = ProfileSettings{};
     current.settingsProblem.clear();
     if (!Storage::LoadProfileSettings(current.profile, current.settings)) {
-        current.settingsProblem = "The settings of the profile " + Quoted(current.profile) +
-                                  " could not be read; the defaults apply until one is changed.";
+        current.settingsProblem =
+            Fill(Tr("The settings of the profile '{name}' could not be read; the defaults apply "
+                    "until one is changed."),
+                 {{"name", current.profile}});
     }
 }
 
@@ -485,7 +486,7 @@ std::string Session::StatusText() const {
         return PickingText();
     }
     if (IsPaused()) {
-        return "Paused";
+        return Tr("Paused");
     }
     if (recorder.mode == RecorderMode::Recording) {
         if (!ShowsRecordingCount()) {
@@ -499,8 +500,9 @@ std::string Session::StatusText() const {
         if (waited && action && action->IsWait()) {
             return WaitingText(*action, *waited);
         }
-        return PlayingText(player.Position(), player.IsLooping(), player.Repeat()) +
-               (MissesUserMotion() ? UserMotionUnseenText() : std::string());
+        const std::string playing =
+            PlayingText(player.Position(), player.IsLooping(), player.Repeat());
+        return MissesUserMotion() ? UserMotionUnseenText(playing) : playing;
     }
     return notice;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The one line that says what a session is doing, for the window and the command line alike.
+// The one line that says what a session is doing, for the window and the command line alike,
+// in the language that model/Translation.h sets.
 
 #include "capture/Recorder.h"
 #include "playback/Player.h"
@@ -24,8 +25,8 @@ std::string CheckpointText(Checkpoint result, const MouseAction& wait);
 std::string WaitingText(const MouseAction& wait, std::int32_t waitedMs);
 // Why a playback ended at the wait in row `row` (from 1).
 std::string WaitMissedText(const MouseAction& wait, std::int32_t row);
-// Added to the playing text where moving the mouse cannot stop the playback.
-std::string UserMotionUnseenText();
+// The playing text where moving the mouse cannot stop the playback.
+std::string UserMotionUnseenText(const std::string& playing);
 // A playback stopped because the user moved the mouse.
 std::string StoppedByUserText();
 // A time-out in seconds, whole ones as such and others to a tenth: "10 s", "0.5 s".

@@ -1,3 +1,4 @@
+#include "model/Translation.h"
 #include "storage/Storage.h"
 #include "storage/StoragePrivate.h"
 
@@ -42,16 +43,17 @@ std::string ForbiddenCharacterRefusal(unsigned char byte) {
     if (IsControl(byte)) {
         char code[8];
         std::snprintf(code, sizeof code, "U+%04X", byte);
-        return std::string("The control character ") + code + " cannot be used in a name";
+        return Fill(Tr("The control character {code} cannot be used in a name"), {{"code", code}});
     }
-    return "'" + std::string(1, static_cast<char>(byte)) + "' cannot be used in a name";
+    return Fill(Tr("'{character}' cannot be used in a name"),
+                {{"character", std::string(1, static_cast<char>(byte))}});
 }
 
 } // namespace
 
 std::string NameRefusal(const std::string& name) {
     if (name.empty()) {
-        return "A name cannot be empty";
+        return Tr("A name cannot be empty");
     }
     for (const char c : name) {
         if (IsForbiddenInPathComponent(static_cast<unsigned char>(c))) {
@@ -59,15 +61,17 @@ std::string NameRefusal(const std::string& name) {
         }
     }
     if (name.size() > kMaxNameBytes) {
-        return "A name can be at most " + std::to_string(kMaxNameBytes) +
-               " bytes long (letters outside A to Z take 2 to 4 bytes each)";
+        return Fill(Tr("A name can be at most {count} bytes long (letters outside A to Z take 2 to "
+                       "4 bytes each)"),
+                    {{"count", std::to_string(kMaxNameBytes)}});
     }
     if (name.back() == '.' || name.back() == ' ') {
         // Windows drops them from file names, so the file would not carry the name.
-        return "A name cannot end with a dot or a space";
+        return Tr("A name cannot end with a dot or a space");
     }
     if (const std::string device = ReservedDevice(name); !device.empty()) {
-        return "'" + device + "' is the name of a device on Windows and cannot be used as a name";
+        return Fill(Tr("'{name}' is the name of a device on Windows and cannot be used as a name"),
+                    {{"name", device}});
     }
     return {};
 }

@@ -33,13 +33,13 @@ SRC
 }
 
 LINUX_BUILD_PACKAGES=(cmake make g++ pkg-config libwxgtk3.2-dev nlohmann-json3-dev libgtest-dev
-    libx11-dev libxtst-dev libxi-dev libxres-dev libgtk-3-dev zlib1g-dev)
+    libx11-dev libxtst-dev libxi-dev libxres-dev libgtk-3-dev zlib1g-dev gettext)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 LINUX_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick
-    xserver-xephyr)
+    xserver-xephyr wx3.2-i18n fonts-noto-cjk)
 E2E_TEST_PACKAGES=(at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin libxi6
     fonts-noto-color-emoji wine wine64 weston xwayland)
 PACKAGE_BUILD_PACKAGES=(nsis dpkg-dev gzip file)
 PACKAGE_TEST_PACKAGES=(lintian appstream unzip xvfb xauth xdotool x11-utils wine wine64)
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev)
+    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev gettext)

@@ -39,11 +39,39 @@ TEST(CommandLine, HelpListsEveryOption) {
              "\n  --target-exe NAME       ",
              "\n  --target-title TITLE    ",
              "\n  --wait-target SECONDS   wait up to SECONDS",
+             "\n  --lang CODE             open the window in language CODE",
              "\nExit status: 0 ",
          }) {
         EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
     }
     EXPECT_TRUE(result.error.empty());
+}
+
+// The window's language comes alone; the command line's own texts stay English.
+TEST(CommandLine, LangNamesTheWindowsLanguage) {
+    for (const char* code : {"de", "ja", "pt_BR", "zh_CN", "fil"}) {
+        const CommandLineResult result = ReadCommandLine({"--lang", code});
+        EXPECT_TRUE(result.openWindow) << code;
+        EXPECT_EQ(result.language, code);
+        EXPECT_TRUE(result.error.empty()) << result.error;
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* problem;
+    } refused[] = {
+        {{"--lang"}, "option '--lang' needs a language code such as de or pt_BR ("},
+        {{"--lang", "German"}, "needs a language code such as de or pt_BR, not 'German'"},
+        {{"--lang", "de_de"}, "not 'de_de'"},
+        {{"--lang", "../../x"}, "not '../../x'"},
+        {{"--lang", ""}, "not ''"},
+        {{"--lang", "de", "--play", "S"}, "too many arguments"},
+    };
+    for (const auto& c : refused) {
+        const CommandLineResult result = ReadCommandLine(c.args);
+        EXPECT_FALSE(result.openWindow);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.error.find(c.problem), std::string::npos) << result.error;
+    }
 }
 
 TEST(CommandLine, ListStandsAlone) {

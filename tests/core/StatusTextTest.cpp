@@ -1,6 +1,11 @@
 #include "session/StatusText.h"
 
+#include "model/Translation.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,28 @@ TEST(StatusText, NamesThePassTheActionAndThePassesAskedFor) {
     }
     EXPECT_EQ(RecordingText(0), "Recording: 0 actions");
     EXPECT_EQ(RecordingText(1234), "Recording: 1234 actions");
+}
+
+// The translator gets each whole sentence, and the values go where the translation puts them.
+TEST(StatusText, TranslatesWholeSentencesWithTheirCounts) {
+    std::vector<std::string> asked;
+    SetTranslators(
+        [&](const char* text) {
+            asked.push_back(text);
+            return std::string("{actions}/{action} [{pass}/{passes}]");
+        },
+        [&](const char* singular, const char*, std::size_t count) {
+            asked.push_back(singular);
+            return std::string(count == 1 ? "eins: {count}" : "viele: {count}");
+        });
+    EXPECT_EQ(PlayingText({2, 7, 12}, false, 3), "12/7 [2/3]");
+    EXPECT_EQ(RecordingText(1), "eins: 1");
+    EXPECT_EQ(RecordingText(5), "viele: 5");
+    SetTranslators(nullptr, nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "Playing pass {pass} of {passes}, action {action} of {actions}",
+                         "Recording: {count} action", "Recording: {count} action"}));
+    EXPECT_EQ(RecordingText(1), "Recording: 1 action");
 }
 
 TEST(StatusText, TellsHowManyActionsARecordingReplaced) {

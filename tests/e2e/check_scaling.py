@@ -2,8 +2,9 @@
 """Tapwright++.exe under Wine at several display scales, on a 1920 x 1080 screen with a window
 manager, as a person would look at it: the frame fits the screen and keeps its fixed style, and
 every control is whole inside the visible client area, or becomes so when the left column is
-scrolled with its scroll bar. Control sizes grow with the scale as they do at 100 %. A
-screenshot of the screen at each scale goes to a folder.
+scrolled with its scroll bar; every button and label is wide enough for its text. Control sizes
+grow with the scale as they do at 100 %. A screenshot of the screen at each scale goes to a
+folder. --lang runs the program in another language (German is the longest).
 
   check_scaling.py --bin WINBUILD/bin [--prefix WINEPREFIX] --dpi 96 144 192 --screenshots DIR
 
@@ -15,6 +16,7 @@ scrolling. --app runs the Linux program instead, at 100 %, found through the acc
 Exits 77 (skipped) when a program it needs has not been built."""
 
 import argparse
+import gettext
 import os
 import sys
 import tempfile
@@ -34,6 +36,9 @@ from windows_driver import BS_GROUPBOX, BS_TYPEMASK, WindowsDriver  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
 WS_VSCROLL = 0x00200000
+BS_CHECKBOX_TYPES = (0x2, 0x3, 0x5, 0x6)  # check boxes and three-state ones
+BS_PUSHLIKE = 0x1000
+SS_ELLIPSIS = 0xC000  # SS_ENDELLIPSIS, SS_PATHELLIPSIS and SS_WORDELLIPSIS
 WS_THICKFRAME = 0x00040000
 WS_MAXIMIZEBOX = 0x00010000
 DEFAULT_SCREEN = (1920, 1080)
@@ -84,6 +89,27 @@ def is_group_box(record):
     return record.class_name == "Button" and record.style & BS_TYPEMASK == BS_GROUPBOX
 
 
+def text_room(record, text_width, scale):
+    """The width a control needs to show its whole text, None where it may cut it short."""
+    if record.class_name == "Static":
+        return None if record.style & SS_ELLIPSIS else text_width
+    if record.class_name != "Button" or is_group_box(record):
+        return None
+    box = (record.style & BS_TYPEMASK in BS_CHECKBOX_TYPES and
+           not record.style & BS_PUSHLIKE)
+    # The check box and its gap, or a push button's edges.
+    return text_width + round((16 if box else 4) * scale)
+
+
+def translation(program_dir, language):
+    """The program's own catalogue of the language, or English."""
+    mo = Path(program_dir) / "locale" / language / "LC_MESSAGES" / "tapwright.mo"
+    if language == "en":
+        return gettext.NullTranslations()
+    with open(mo, "rb") as data:
+        return gettext.GNUTranslations(data)
+
+
 def keyed(records):
     """Controls keyed by what they show and the how-manieth of that kind they are, so that the
     same control can be found at another scale."""
@@ -96,7 +122,8 @@ def keyed(records):
 
 
 class ScaleCheck:
-    def __init__(self, driver, dpi, screen, screenshots, whole):
+    def __init__(self, driver, dpi, screen, screenshots, whole, tr):
+        self.pick = tr.gettext("[ PICK WINDOW ]")
         self.driver = driver
         self.dpi = dpi
         self.screen = screen
@@ -110,8 +137,8 @@ class ScaleCheck:
         self.driver.start_app()
         self.frame = wait_until("the main window",
                                 lambda: self.driver._top_level(MAIN_TITLE), 60)
-        wait_until("[ PICK WINDOW ]", lambda: [
-            r for r in self.children() if r.text == "[ PICK WINDOW ]" and r.visible], 30)
+        wait_until(self.pick, lambda: [
+            r for r in self.children() if r.text == self.pick and r.visible], 30)
         self.frame = self.driver._top_level(MAIN_TITLE)
         frame = Rect.of(self.frame)
         client = Rect.client_of(self.driver, self.frame)
@@ -128,7 +155,7 @@ class ScaleCheck:
                 yield record
 
         # The left column: the window around the boxes that hold "[ PICK WINDOW ]".
-        pick = next(r for r in records if r.text == "[ PICK WINDOW ]")
+        pick = next(r for r in records if r.text == self.pick)
         pane = next(r for r in ancestors(pick) if not is_group_box(r))
         pane_view = Rect.client_of(self.driver, pane)
         containers = {r.parent for r in records}
@@ -140,6 +167,13 @@ class ScaleCheck:
               f"{'with' if scrolls else 'without'} a scroll bar; {len(controls)} controls",
               flush=True)
 
+        widths = dict(tuple(map(int, line.split("\t"))) for line in
+                      self.driver.helper("textwidths", self.frame.hwnd).splitlines() if line)
+        rooms = [(r, widths[r.hwnd], text_room(r, widths[r.hwnd], self.dpi / 96))
+                 for r in controls if r.hwnd in widths]
+        texted = [(r, width, room) for r, width, room in rooms if room is not None]
+        cut = [(r, width) for r, width, room in texted if room > r.right - r.left]
+
         hidden = []
         for r in controls:
             view = pane_view if r.hwnd in in_pane else client
@@ -147,7 +181,10 @@ class ScaleCheck:
                 check(r.hwnd in in_pane, f"{describe(r)} is outside the client area {client}")
                 hidden.append(r.hwnd)
         self.driver.session.screenshot_area(0, 0, *self.screen, self.screenshots /
-                                            screenshot_name(self.screen, f"dpi-{self.dpi}"))
+                                            screenshot_name(self.screen, f"dpi-{self.dpi}",
+                                                            self.driver.language))
+        check(not cut, "texts cut short: " + ", ".join(
+            f"{describe(r)}, its text {width} pixels wide" for r, width in cut))
         check(not hidden or not self.whole,
               f"{len(hidden)} controls need scrolling: " + ", ".join(
                   describe(by_handle[h]) for h in hidden))
@@ -155,7 +192,8 @@ class ScaleCheck:
         if hidden:
             self.scroll_to(set(hidden), pane, pane_view)
         print(f"[{self.dpi} dpi] every control in view" +
-              (f"; {len(hidden)} of them after scrolling" if hidden else ""), flush=True)
+              (f"; {len(hidden)} of them after scrolling" if hidden else "") +
+              f"; the texts of all {len(texted)} buttons and labels whole", flush=True)
         self.driver.close_app()
         return controls, frame, client
 
@@ -181,24 +219,29 @@ class ScaleCheck:
                 break  # the end of the column
         self.driver.session.screenshot_area(0, 0, *self.screen, self.screenshots /
                                             screenshot_name(self.screen,
-                                                            f"dpi-{self.dpi}-scrolled"))
+                                                            f"dpi-{self.dpi}-scrolled",
+                                                            self.driver.language))
         check(not hidden, "not reachable by scrolling: " + ", ".join(
             f"{h}: {positions[h]}" for h in hidden))
 
 
-def screenshot_name(screen, name):
-    """The screenshots of the usual screen keep their names; others say their screen's size."""
+def screenshot_name(screen, name, language):
+    """The screenshots of the usual screen in English keep their names; others say their
+    screen's size and their language."""
+    if language != "en":
+        name += f"-{language}"
     return (f"{name}.png" if screen == DEFAULT_SCREEN else
             f"{name}-{screen[0]}x{screen[1]}-windows.png")
 
 
-def check_linux(app, screen, screenshots):
+def check_linux(app, screen, screenshots, language):
     """The Linux program on a screen of that size at 100 %: the frame on the screen, and every
     control that the accessibility tree shows whole inside the frame."""
     from linux_driver import LinuxDriver  # noqa: E402 (needs the GObject bindings)
     workdir = Path(tempfile.mkdtemp(prefix="tapwright-scaling-"))
     session = XSession(*screen)
     driver = LinuxDriver(session, app, "", workdir)
+    driver.language = language
     ok = False
     try:
         driver.start_app()
@@ -211,8 +254,9 @@ def check_linux(app, screen, screenshots):
         check(len(controls) >= 30, f"only {len(controls)} controls found")
         outside = [c for c in controls
                    if not frame.holds(Rect(c.x, c.y, c.x + c.width, c.y + c.height))]
+        suffix = "" if language == "en" else f"-{language}"
         session.screenshot_area(0, 0, *screen, screenshots /
-                                f"{screen[0]}x{screen[1]}-linux.png")
+                                f"{screen[0]}x{screen[1]}-linux{suffix}.png")
         check(not outside, "not in view: " + ", ".join(
             f"{c.kind} {c.name!r} at ({c.x}, {c.y}) {c.width} x {c.height}" for c in outside))
         print(f"[linux {screen[0]} x {screen[1]}] frame {frame.size}: all {len(controls)} "
@@ -259,6 +303,7 @@ def parse_arguments():
                         help="every control in view without scrolling")
     parser.add_argument("--app", help="the Linux program, checked instead of the Windows one")
     parser.add_argument("--screenshots", required=True)
+    parser.add_argument("--lang", default="en", help="the program's language")
     args = parser.parse_args()
     args.screen = tuple(int(v) for v in args.screen.split("x"))
     return args
@@ -273,7 +318,7 @@ def main():
             print("skipped: the Linux program is not built")
             return SKIP
         ensure_private_session_bus()
-        return 0 if check_linux(args.app, args.screen, screenshots) else 1
+        return 0 if check_linux(args.app, args.screen, screenshots, args.lang) else 1
     needed = ("Tapwright++.exe", "list_windows.exe")
     missing = [n for n in needed if not args.bin or not (Path(args.bin) / n).is_file()]
     if missing:
@@ -286,9 +331,10 @@ def main():
     try:
         for dpi in args.dpi:
             driver = WindowsDriver(session, args.bin, args.prefix, workdir, dpi)
+            driver.language = args.lang
             try:
-                controls, _, _ = ScaleCheck(driver, dpi, args.screen, screenshots,
-                                            args.whole).run()
+                controls, _, _ = ScaleCheck(driver, dpi, args.screen, screenshots, args.whole,
+                                            translation(args.bin, args.lang)).run()
                 if baseline is None:
                     baseline = (dpi, controls)
                 else:

@@ -144,7 +144,7 @@ class LinuxDriver(ProgramDriver):
         return self.target
 
     def start_app(self):
-        self._launch([self.app_path], self.env)
+        self._launch([self.app_path, *self.language_arguments()], self.env)
         wait_until("the program in the accessibility tree", self._main_frame, 30, interval=0.2)
 
     def _application(self):

@@ -16,6 +16,9 @@ class ProgramDriver:
     close_timeout = 15
     # How long a second start may take to hand over and end; Wine is slower to start.
     second_start_timeout = 10
+    # The window's language: English, whatever the machine's, as the tests find controls by
+    # their labels; None leaves it to the system's.
+    language = "en"
 
     def __init__(self, session, workdir):
         self.session = session
@@ -23,6 +26,9 @@ class ProgramDriver:
         self.app = None
         self.target = None
         self.runs = 0
+
+    def language_arguments(self):
+        return ["--lang", self.language] if self.language else []
 
     def _launch(self, argv, env):
         self.argv, self.env_of_app = argv, env

@@ -152,7 +152,7 @@ class WaylandDriver(ProgramDriver):
                         NO_AT_BRIDGE="1")
 
     def start_app(self):
-        self._launch([self.app_path], self.env)
+        self._launch([self.app_path, *self.language_arguments()], self.env)
         return wait_until("the main window on XWayland",
                           lambda: self.check_running() or self.main_window_id(), 30)
 

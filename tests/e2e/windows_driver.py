@@ -144,7 +144,8 @@ class WindowsDriver(ProgramDriver):
         return self.target
 
     def start_app(self):
-        self._launch(["wine", str(self.bin / "Tapwright++.exe")], self.env)
+        self._launch(["wine", str(self.bin / "Tapwright++.exe"), *self.language_arguments()],
+                     self.env)
         wait_until("the main window", lambda: self._top_level(MAIN_TITLE), 60, interval=0.3)
 
     def _controls_of(self, window):

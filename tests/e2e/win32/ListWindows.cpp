@@ -3,13 +3,16 @@
 //   list_windows.exe children <hwnd>  all child windows of one window
 //   list_windows.exe client <hwnd>    the client area's origin and size in screen coordinates
 //   list_windows.exe foreground       the foreground window, when there is one
+//   list_windows.exe textwidths <hwnd>  each child window's text width in its own font
 // One window a line, tab-separated: hwnd, process id, class, left top right bottom, visible,
 // style (hex), checked (buttons), parent hwnd (the desktop's for a top-level window), text, then
 // for combo boxes the selected index and the items.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -90,6 +93,31 @@ BOOL CALLBACK Print(HWND window, LPARAM topLevelOnly) {
     return TRUE;
 }
 
+// One line a child: hwnd, then the width in pixels of its text in the font it draws with.
+BOOL CALLBACK PrintTextWidth(HWND window, LPARAM) {
+    wchar_t text[1024] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        2000, nullptr);
+    auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    // A text of several lines is as wide as its widest line.
+    LONG widest = 0;
+    for (const wchar_t* line = text; *line != L'\0';) {
+        const wchar_t* end = std::wcschr(line, L'\n');
+        const int length = static_cast<int>(end ? end - line : std::wcslen(line));
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, line, length, &size);
+        widest = std::max(widest, size.cx);
+        line = end ? end + 1 : line + length;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    std::printf("%llu\t%ld\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)),
+                widest);
+    return TRUE;
+}
+
 HWND ParseHandle(const char* text) {
     return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(text, nullptr, 0)));
 }
@@ -114,6 +142,10 @@ int main(int argc, char** argv) {
     }
     if (command == "children" && argc == 3) {
         EnumChildWindows(ParseHandle(argv[2]), Print, 0);
+        return 0;
+    }
+    if (command == "textwidths" && argc == 3) {
+        EnumChildWindows(ParseHandle(argv[2]), PrintTextWidth, 0);
         return 0;
     }
     if (command == "client" && argc == 3) {
