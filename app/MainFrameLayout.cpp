@@ -253,6 +253,13 @@ void MainFrame::FitToDisplay() {
     leftPane->ShowScrollbars(wxSHOW_SB_NEVER, scrolls ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER);
     leftPane->SetMinSize(wxSize(
         rows.x + (scrolls ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, leftPane) : 0), -1));
+    // A translation longer than the English texts that the width was chosen for widens the
+    // frame, within the work area, rather than cutting texts off at its right edge.
+    const int needed =
+        leftPane->GetParent()->GetSizer()->GetMinSize().x + GetSize().x - GetClientSize().x;
+    if (needed > GetSize().x) {
+        SetSize(std::min(needed, area.width), GetSize().y);
+    }
     Layout();
     leftPane->GetParent()->Layout();
     leftPane->FitInside();
