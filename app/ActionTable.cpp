@@ -282,4 +282,5 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
 void MainFrame::RefreshTable() {
     actionModel->Show(session.Sequence().actions);
     ShowTableHint();
+    ShowPoints();
 }

@@ -3,6 +3,7 @@
 // The main window: the controls that show and drive a session.
 
 #include "app/ModalDialogs.h"
+#include "app/PointsOverlay.h"
 #include "platform/Platform.h"
 #include "session/Session.h"
 
@@ -135,6 +136,10 @@ private:
     void OnStopOnUserInput(wxCommandEvent& event);
     void OnRepeatGap(wxSpinEvent& event);
     void OnJitter(wxSpinEvent& event);
+    // "Show points" in the row, and the marks it shows over the target.
+    void AddShowPointsBox(wxWindow* parent, wxSizer* row);
+    // The marks follow the selection, the sequence, the target and what runs.
+    void ShowPoints();
     void UpdatePlaybackControls();
     // Shows what runs now, and polls for it while anything does. While a pick waits, the cursor
     // is a crosshair over the window too, where the system gives the pick no cursor of its own.
@@ -239,6 +244,8 @@ private:
     wxCheckBox* stopOnUserInputBox = nullptr;
     wxSpinCtrl* repeatGapSpin = nullptr;
     wxSpinCtrl* jitterSpin = nullptr;
+    wxCheckBox* showPointsBox = nullptr;
+    PointsOverlay points{os};
     wxStaticText* statusLabel = nullptr;
     wxTimer statusTimer;
     bool crosshairShown = false;

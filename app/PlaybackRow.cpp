@@ -52,6 +52,7 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     recordKeysBox = new wxCheckBox(parent, wxID_ANY, _("Record keys"));
     recordKeysBox->SetToolTip(_("Also record the keys typed into the target window."));
     row->Add(recordKeysBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    AddShowPointsBox(parent, row);
     speedChoice = new wxChoice(parent, wxID_ANY);
     for (double speed : kPlaybackSpeeds) {
         speedChoice->Append(SpeedLabel(speed));

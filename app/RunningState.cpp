@@ -59,6 +59,7 @@ void MainFrame::ShowRunningState() {
     }
     EnableIf(*actionTable, !recording);
     FollowPlayedRow();
+    ShowPoints();
 }
 
 void MainFrame::ShowLoop() {

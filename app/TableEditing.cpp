@@ -288,6 +288,7 @@ void MainFrame::SelectRows(const RowSet& rows) {
         items.push_back(actionModel->GetItem(static_cast<unsigned>(row)));
     }
     actionTable->SetSelections(items);
+    ShowPoints();
 }
 
 void MainFrame::KeepView(std::optional<unsigned> topRow, const RowSet& selected) {

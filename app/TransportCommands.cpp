@@ -172,6 +172,7 @@ void MainFrame::OnPickEnded() {
 }
 
 void MainFrame::ShowTarget() {
+    ShowPoints();
     const platform::WindowHandle target = session.Target();
     if (target == 0) {
         targetLabel->SetLabelText(_("Target: (none)"));

@@ -47,6 +47,6 @@ endfunction()
 
 if(NOT WIN32)
     find_package(PkgConfig REQUIRED)
-    pkg_check_modules(X11DEPS REQUIRED IMPORTED_TARGET x11 xtst xi xres glib-2.0)
+    pkg_check_modules(X11DEPS REQUIRED IMPORTED_TARGET x11 xtst xi xres xext glib-2.0)
     pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 endif()

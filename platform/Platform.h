@@ -220,6 +220,27 @@ using UserMotionReceiver = std::function<void(double dx, double dy)>;
 // console window closed).
 using InterruptHandler = std::function<void(int exitCode)>;
 
+// A picture of 8-bit RGBA pixels, rows from the top, four bytes a pixel, alpha not
+// premultiplied: 0 is clear, 255 opaque.
+struct RgbaPicture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// A picture shown over another window's client area: above every window, never activated, and
+// taking no input, so that a click on it reaches the window under it. It follows the window as
+// it moves, and hides while the window is minimised or once it is gone. Lives on the GUI thread.
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+
+    // Shows the picture with its top-left corner on the client area's, in place of the one
+    // shown; false when the system cannot show it.
+    virtual bool Show(WindowHandle window, const RgbaPicture& picture) = 0;
+    virtual void Hide() = 0;
+};
+
 // The operating-system services the program uses, gathered by service. The real backends
 // live in platform/win32 and platform/x11; tests may substitute a scripted fake.
 class Services {
@@ -276,6 +297,9 @@ public:
     // and on X11 without a compositor any part that another window covers shows that window.
     virtual bool CaptureClientArea(WindowHandle window, const Rect& area,
                                    std::vector<std::uint8_t>& rgb) = 0;
+
+    // A new overlay, hidden; null where the system cannot show one (no display).
+    virtual std::unique_ptr<Overlay> CreateOverlay() = 0;
 
     // Processes: base name (with extension) of the main module of the window's process.
     virtual std::string GetWindowProcessName(WindowHandle window) = 0;

@@ -31,6 +31,7 @@ public:
     bool GetClientRect(WindowHandle window, Rect& rect) override;
     bool CaptureClientArea(WindowHandle window, const Rect& area,
                            std::vector<std::uint8_t>& rgb) override;
+    std::unique_ptr<Overlay> CreateOverlay() override;
     std::string GetWindowProcessName(WindowHandle window) override;
     bool RunsAtHigherIntegrity(WindowHandle window) override;
 

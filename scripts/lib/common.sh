@@ -33,7 +33,7 @@ SRC
 }
 
 LINUX_BUILD_PACKAGES=(cmake make g++ pkg-config libwxgtk3.2-dev nlohmann-json3-dev libgtest-dev
-    libx11-dev libxtst-dev libxi-dev libxres-dev libgtk-3-dev zlib1g-dev gettext)
+    libx11-dev libxtst-dev libxi-dev libxres-dev libxext-dev libgtk-3-dev zlib1g-dev gettext)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 LINUX_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick
     xserver-xephyr wx3.2-i18n fonts-noto-cjk)

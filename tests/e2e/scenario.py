@@ -77,6 +77,10 @@ PROGRAM_AT = (10, 30)
 # The background of the table row being played.
 PLAYED_ROW_COLOUR = (255, 236, 140)  # room for the frame above and to the left
 PARKING_SPOT = (1200, 980)  # outside every window, so no stray move is recorded
+# The fill of a left press's mark over the target, and where the last recording pressed beside
+# the block, in client points.
+LEFT_PRESS_MARK = (220, 40, 40)
+MARKED_PRESS = (40, 50)
 
 
 def scaled(point, scale):
@@ -344,6 +348,7 @@ class Scenario:
         self.record_wheel_and_side_buttons()
         self.wait_for_slow_target()
         self.stop_by_hand()
+        self.show_points()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -1108,3 +1113,55 @@ class Scenario:
         self.x.click(*self.loop_toggle().center)
         wait_until("'Loop: Inactive'", lambda: any(
             c.kind == "label" and c.name == "Loop: Inactive" for c in self.driver.controls()), 10)
+
+    # --- showing the points -------------------------------------------------------------------
+
+    def mark_pixels(self, client, origin=None, radius=12):
+        """How many pixels of a left press's mark the screen shows around a client point of the
+        fixture, whose client area is at `origin` or where the fixture tells."""
+        ox, oy = origin or self.target.origin()
+        x, y = ox + client[0], oy + client[1]
+        shot = Path(tempfile.mkdtemp(prefix="tapwright-shot-")) / "points.png"
+        try:
+            self.x.screenshot_area(x - radius, y - radius, x + radius, y + radius, shot)
+            return pixels_of_colour(shot, LEFT_PRESS_MARK)
+        finally:
+            shutil.rmtree(shot.parent)
+
+    def show_points(self):
+        self.report.stage("16. \"Show points\" marks the sequence over the fixture; a click on a "
+                          "mark reaches the fixture; the marks follow its move and hide while it "
+                          "is minimised")
+        self.park()
+        check(self.mark_pixels(MARKED_PRESS) == 0, "a press's mark before \"Show points\"")
+        box = self.control("toggle", "Show points")
+        check(not box.checked, "\"Show points\" is on before it was ticked")
+        self.click(box)
+        wait_until("the press's mark over the fixture", lambda: self.mark_pixels(
+            MARKED_PRESS) > 50, 10)
+        ox, oy = self.target.origin()
+        shot = Path(self.screenshot_path).parent / f"show-points-{self.driver.platform}.png"
+        self.x.screenshot_area(ox - 10, oy - 10, ox + 410, oy + 310, shot)
+        self.report.note(f"{self.mark_pixels(MARKED_PRESS)} pixels of the mark at "
+                         f"{MARKED_PRESS}; screenshot: {shot}")
+
+        before = len(self.target.logged())
+        self.x.xdotool("mousemove", "--sync", ox + MARKED_PRESS[0], oy + MARKED_PRESS[1],
+                       "click", "3")
+        wait_until("the click on the mark to reach the fixture", lambda: [
+            (e.kind, e.button, e.x, e.y) for e in self.target.logged()[before:]
+            if e.kind == "down"] == [("down", "right", *MARKED_PRESS)], 10)
+        self.park()
+
+        old = self.target.origin()
+        self.target.move(*self.target_at)
+        wait_until("the fixture to move", lambda: self.target.origin() != old, 10)
+        wait_until("the mark to follow the fixture", lambda: self.mark_pixels(
+            MARKED_PRESS) > 50, 10)
+        shown_at = self.target.origin()
+        window = self.x.find_windows(f"^{TITLE}$")[0]
+        self.x.xdotool("windowminimize", "--sync", window)
+        wait_until("the mark to hide with the minimised fixture", lambda: self.mark_pixels(
+            MARKED_PRESS, shown_at) == 0, 10)
+        self.report.note("the click on the mark reached the fixture; the marks followed its move "
+                         "and hid while it was minimised")

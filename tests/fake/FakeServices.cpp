@@ -599,6 +599,42 @@ std::string FakeServices::GetWindowClassName(platform::WindowHandle window) {
     return w != nullptr ? w->className : std::string();
 }
 
+class FakeServices::Overlay final : public platform::Overlay {
+public:
+    explicit Overlay(FakeServices& system) : system(system) {}
+    ~Overlay() override { Hide(); }
+
+    bool Show(platform::WindowHandle window, const platform::RgbaPicture& picture) override {
+        std::lock_guard<std::mutex> lock(system.mutex);
+        system.overlay = ShownOverlay{window, picture};
+        return true;
+    }
+    void Hide() override {
+        std::lock_guard<std::mutex> lock(system.mutex);
+        system.overlay.reset();
+    }
+
+private:
+    FakeServices& system;
+};
+
+std::unique_ptr<platform::Overlay> FakeServices::CreateOverlay() {
+    return std::make_unique<Overlay>(*this);
+}
+
+std::optional<FakeServices::ShownOverlay> FakeServices::OverlayShown() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!overlay) {
+        return std::nullopt;
+    }
+    const auto entry = std::find_if(windows.begin(), windows.end(),
+                                    [this](const Entry& e) { return e.handle == overlay->window; });
+    if (entry == windows.end() || !entry->open || entry->window.iconic) {
+        return std::nullopt;
+    }
+    return overlay;
+}
+
 std::string FakeServices::GetWindowProcessName(platform::WindowHandle window) {
     std::lock_guard<std::mutex> lock(mutex);
     const Window* w = Query("GetWindowProcessName", window);

@@ -101,6 +101,14 @@ public:
     void Paint(platform::WindowHandle handle, platform::Rect area, std::uint32_t rgb);
     int Captures() const;
 
+    // The overlays made: the window and picture the last one shown shows, as the real ones
+    // follow it: nothing while it is hidden, or while its window is minimised or closed.
+    struct ShownOverlay {
+        platform::WindowHandle window = 0;
+        platform::RgbaPicture picture;
+    };
+    std::optional<ShownOverlay> OverlayShown() const;
+
     // Synthetic input that the system refuses: SendMouseInput inserts nothing and fails.
     void RefuseInput(bool refuse);
     // Runs on the sending thread after each mouse input the system takes.
@@ -181,6 +189,7 @@ public:
     bool GetClientRect(platform::WindowHandle window, platform::Rect& rect) override;
     bool CaptureClientArea(platform::WindowHandle window, const platform::Rect& area,
                            std::vector<std::uint8_t>& rgb) override;
+    std::unique_ptr<platform::Overlay> CreateOverlay() override;
     std::string GetWindowProcessName(platform::WindowHandle window) override;
     bool RunsAtHigherIntegrity(platform::WindowHandle window) override;
     platform::WindowHandle GetForegroundWindow() override;
@@ -220,6 +229,7 @@ public:
 
 private:
     class Waiter;
+    class Overlay;
 
     struct Painted {
         platform::Rect area;
@@ -290,6 +300,7 @@ private:
     int captures = 0;
     std::vector<Input> inputs;
     std::vector<std::string> keyInputs;
+    std::optional<ShownOverlay> overlay;
 };
 
 } // namespace fake

@@ -137,6 +137,7 @@ struct MainFrameProbe {
     wxCheckBox& ClicksOnlyBox() const { return *frame.clicksOnlyBox; }
     wxSpinCtrl& RepeatGapSpin() const { return *frame.repeatGapSpin; }
     wxSpinCtrl& JitterSpin() const { return *frame.jitterSpin; }
+    wxCheckBox& ShowPointsBox() const { return *frame.showPointsBox; }
     wxStaticText& Status() const { return *frame.statusLabel; }
     bool StatusPolled() const { return frame.statusTimer.IsRunning(); }
     // One tick of the status line's poll, as its timer gives it.
