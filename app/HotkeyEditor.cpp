@@ -10,17 +10,6 @@
 
 namespace {
 
-struct ModifierPrefix {
-    std::uint32_t flag;
-    const char* text;
-};
-
-constexpr ModifierPrefix kModifierPrefixes[] = {
-    {platform::MOD_CONTROL, "Ctrl + "},
-    {platform::MOD_ALT, "Alt + "},
-    {platform::MOD_SHIFT, "Shift + "},
-};
-
 // A run of toolkit key codes that maps onto a run of virtual-key codes.
 struct KeyTranslation {
     int firstKey;
@@ -68,17 +57,6 @@ int SlotHolding(const ProfileSettings& settings, const HotkeySpec& spec, int slo
         }
     }
     return 0;
-}
-
-// The combination as the hotkey fields name it: the modifiers' prefixes, then the key's name.
-wxString CombinationText(platform::Services& os, const HotkeySpec& spec) {
-    wxString text;
-    for (const ModifierPrefix& prefix : kModifierPrefixes) {
-        if (spec.mods & prefix.flag) {
-            text += prefix.text;
-        }
-    }
-    return text + KeyName(os, spec.vk);
 }
 
 std::uint32_t ModifierFlags(const wxKeyEvent& event) {

@@ -13,6 +13,17 @@ constexpr FixedKeyName kFixedKeyNames[] = {
     {platform::VK_SPACE, "Space"},
 };
 
+struct ModifierPrefix {
+    std::uint32_t flag;
+    const char* text;
+};
+
+constexpr ModifierPrefix kModifierPrefixes[] = {
+    {platform::MOD_CONTROL, "Ctrl + "},
+    {platform::MOD_ALT, "Alt + "},
+    {platform::MOD_SHIFT, "Shift + "},
+};
+
 } // namespace
 
 wxString KeyName(platform::Services& os, std::uint32_t vk) {
@@ -36,4 +47,14 @@ wxString KeyName(platform::Services& os, std::uint32_t vk) {
         return wxString::Format("VK_%u", vk);
     }
     return wxString::FromUTF8(name);
+}
+
+wxString CombinationText(platform::Services& os, const HotkeySpec& spec) {
+    wxString text;
+    for (const ModifierPrefix& prefix : kModifierPrefixes) {
+        if (spec.mods & prefix.flag) {
+            text += prefix.text;
+        }
+    }
+    return text + KeyName(os, spec.vk);
 }

@@ -182,34 +182,37 @@ void MainFrame::ShowTarget() {
 }
 
 void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
+    // Seen before the window comes back from hiding for the playback.
+    const bool hidden = outOfSight;
     ShowStatus();
+    const wxString reason = PlaybackStopReason(end);
+    if (hidden) {
+        NotifyPlaybackEnd(end, reason);
+    } else if (!reason.empty()) {
+        dialogs.ShowMessage(reason, "Playback stopped");
+    }
+}
+
+wxString MainFrame::PlaybackStopReason(PlaybackEnd end) {
     switch (end) {
     case PlaybackEnd::InputBlocked:
-        dialogs.ShowMessage("Input to the target window was blocked. If the target runs as "
-                            "administrator, start Tapwright++ as administrator too.",
-                            "Playback stopped");
-        break;
+        return "Input to the target window was blocked. If the target runs as administrator, "
+               "start Tapwright++ as administrator too.";
     case PlaybackEnd::NotInFront:
-        dialogs.ShowMessage("The target could not be brought to the front, so nothing more was "
-                            "sent: it would have reached another window.",
-                            "Playback stopped");
-        break;
+        return "The target could not be brought to the front, so nothing more was sent: it "
+               "would have reached another window.";
     case PlaybackEnd::Covered:
-        dialogs.ShowMessage("Another window covers the point of the next click, so nothing more "
-                            "was sent.",
-                            "Playback stopped");
-        break;
+        return "Another window covers the point of the next click, so nothing more was sent.";
     case PlaybackEnd::WaitTimedOut:
-        dialogs.ShowMessage(session.MissedWaitText(), "Playback stopped");
-        break;
+        return session.MissedWaitText();
     case PlaybackEnd::UserMoved:
-        dialogs.ShowMessage("Playback stopped because you moved the mouse.", "Playback stopped");
-        break;
+        return "Playback stopped because you moved the mouse.";
     case PlaybackEnd::Completed:
     case PlaybackEnd::Stopped:
     case PlaybackEnd::TargetClosed:
         break;
     }
+    return {};
 }
 
 void MainFrame::EndRecording() {
