@@ -15,6 +15,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from fixture import BLOCK, TITLE, Event, vk_name
+from tray_host import TrayHost
 from xsession import wait_until
 
 # Recorded and replayed delays must match the real gaps to within this many milliseconds. Idle
@@ -76,6 +77,12 @@ PROGRAM_AT = (10, 30)
 # The background of the table row being played.
 PLAYED_ROW_COLOUR = (255, 236, 140)  # room for the frame above and to the left
 PARKING_SPOT = (1200, 980)  # outside every window, so no stray move is recorded
+# The tray menu's items, in order; the keyboard reaches each with Down from the top.
+TRAY_MENU = ["Play", "Pause", "Stop", "Record", "Hide", "Minimise to the tray", "Quit"]
+# Where the recording made through the tray menu clicks, in client points, and the seconds
+# between the clicks.
+TRAY_CLICKS = [(210, 70), (240, 110)]
+TRAY_CLICK_GAP_S = 3
 
 
 def scaled(point, scale):
@@ -342,6 +349,7 @@ class Scenario:
         self.record_after_target_restart()
         self.record_wheel_and_side_buttons()
         self.wait_for_slow_target()
+        self.drive_from_the_tray()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -1076,3 +1084,68 @@ class Scenario:
         check(self.target.presses_since(before) > 0, "the playback sent nothing before its wait")
         self.report.note(f"row {row} timed out after 10 s with its message; every press released")
         self.x.xdotool("mousemove", "--sync", ox + 40, oy + 50, "click", "2")
+
+    # --- the tray -----------------------------------------------------------------------------
+
+    def choose_in_tray(self, item):
+        """Opens the icon's menu with a right-click and picks the item with the keyboard."""
+        self.tray_host.open_menu()
+        time.sleep(0.7)
+        self.x.key(*["Down"] * (TRAY_MENU.index(item) + 1), "Return")
+
+    def drive_from_the_tray(self):
+        self.report.stage("15. a tray host starts and the icon docks; its menu records two clicks, "
+                          "plays them, stops a playback between them and quits")
+        # The moves to the icon are the hand's: they must not stop the playback there.
+        self.click(self.control("toggle", "Stop when I move the mouse"))
+        wait_until("profile.json to let the hand move during a playback",
+                   lambda: self.settings("Default").get("stopOnUserInput") is False, 10)
+        self.driver.close_app()
+        self.tray_host = TrayHost(self.x)
+        empty = self.tray_host.width()
+        self.start_program()
+        docked = wait_until("the icon to dock", lambda: self.tray_host.width() > empty and
+                            self.tray_host.width(), 20)
+        self.report.note(f"trayer's panel grew from {empty} to {docked} px")
+
+        # Two clicks far enough apart for Stop to come between them.
+        self.park()
+        self.choose_in_tray("Record")
+        wait_until("the recording to start", lambda: self.status().startswith("Recording"), 10)
+        ox, oy = self.target.origin()
+        for x, y in TRAY_CLICKS:
+            self.x.xdotool("mousemove", "--sync", ox + x, oy + y, "sleep", "0.2", "click", 1,
+                           "sleep", TRAY_CLICK_GAP_S)
+        self.choose_in_tray("Stop")
+        path = self.sequence_path("Default", self.choices()[1].name)
+
+        def clicks():
+            return [(a["x"], a["y"]) for a in json.loads(path.read_text())["actions"]
+                    if a["t"] == 1 and a["dn"]]
+        wait_until(f"{path.name} to hold the clicks", lambda: clicks() == TRAY_CLICKS, 10)
+        self.report.note("Record and Stop from the menu recorded the clicks")
+
+        def presses(before):
+            return [(e.x, e.y) for e in self.target.logged()[before:] if e.kind == "down"]
+        before = len(self.target.logged())
+        self.choose_in_tray("Play")
+        wait_until("the fixture to get the clicks", lambda: presses(before) == TRAY_CLICKS, 20)
+        wait_until("the playback to end", lambda: self.status() == "", 15)
+        self.report.note("Play from the menu clicked the fixture at the recorded points")
+
+        before = len(self.target.logged())
+        self.choose_in_tray("Play")
+        wait_until("the first click", lambda: presses(before) == TRAY_CLICKS[:1], 10)
+        self.choose_in_tray("Stop")
+        wait_until("the playback to stop", lambda: self.status() == "", 10)
+        time.sleep(TRAY_CLICK_GAP_S)
+        check(presses(before) == TRAY_CLICKS[:1], f"the fixture got {presses(before)}, not "
+              "only the click before Stop")
+        self.report.note("Stop from the menu ended the playback between its clicks")
+
+        self.choose_in_tray("Quit")
+        status = self.driver.app.wait(self.driver.close_timeout)
+        self.driver.app_log.close()
+        wait_until("the icon to leave the tray", lambda: self.tray_host.width() == empty, 10)
+        check(status == 0, f"the program ended with {status} after Quit")
+        self.report.note("Quit ended the program and took the icon away")
