@@ -51,8 +51,10 @@ class ProgramDriver:
             self._controls_of(window), 10)
 
     def main_windows(self):
-        """The visible X windows titled as the main window."""
-        return self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+        """The visible X windows titled as the main window. GTK names a tooltip's window after
+        the program too; it is no top-level window of the window manager's."""
+        return [w for w in self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+                if not self.session.override_redirect(w)]
 
     def main_window_active(self):
         """Whether the window manager names the main window active."""

@@ -2,7 +2,8 @@
 recording in the table, play it back, loop and stop, play faster and repeated, be refused a
 recording during a playback, manage profiles and sequences, restart, play into the remembered
 window without a pick, record and play keys, record over a copy and over a damaged file that
-were made on disk, and wait with a checkpoint for a target that answers slowly. A driver (linux_driver, windows_driver) finds the controls and starts the
+were made on disk, wait with a checkpoint for a target that answers slowly, and record, play,
+stop and quit from the tray icon's menu. A driver (linux_driver, windows_driver) finds the controls and starts the
 programs; everything else is the same."""
 
 import json
@@ -15,7 +16,6 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from fixture import BLOCK, TITLE, Event, vk_name
-from tray_host import TrayHost
 from xsession import wait_until
 
 # Recorded and replayed delays must match the real gaps to within this many milliseconds. Idle
@@ -83,6 +83,9 @@ TRAY_MENU = ["Play", "Pause", "Stop", "Record", "Hide", "Minimise to the tray", 
 # between the clicks.
 TRAY_CLICKS = [(210, 70), (240, 110)]
 TRAY_CLICK_GAP_S = 3
+WINE_TRAY_SETTLE_S = 3
+# trayer's panel with no icon docked.
+TRAYER_EMPTY_WIDTH = 2
 
 
 def scaled(point, scale):
@@ -161,8 +164,9 @@ class Report:
 
 
 class Scenario:
-    def __init__(self, driver, screenshot_path, scale=1.0):
+    def __init__(self, driver, screenshot_path, scale=1.0, tray_host=None):
         self.driver = driver
+        self.tray_host = tray_host
         self.target_at = scaled(TARGET_AT, scale)
         self.target_moved_to = scaled(TARGET_MOVED_TO, scale)
         self.parking_spot = scaled(PARKING_SPOT, scale)
@@ -1087,26 +1091,37 @@ class Scenario:
 
     # --- the tray -----------------------------------------------------------------------------
 
+    def tray_menu_to_front(self):
+        """Wine gives the icon's menu the keyboard only while the program is in front, and
+        Wine 8 does not let the program take the front from another process's window
+        (measured: with the fixture in front, the keys reached no window), so the program's
+        window is brought there first."""
+        if self.driver.platform == "windows":
+            self.x.activate(self.driver.main_window_id())
+
     def choose_in_tray(self, item):
         """Opens the icon's menu with a right-click and picks the item with the keyboard."""
-        self.tray_host.open_menu()
-        time.sleep(0.7)
+        self.tray_host.open_menu(self.tray_menu_to_front)
         self.x.key(*["Down"] * (TRAY_MENU.index(item) + 1), "Return")
 
     def drive_from_the_tray(self):
-        self.report.stage("15. a tray host starts and the icon docks; its menu records two clicks, "
+        self.report.stage("15. with a tray host, the icon docks; its menu records two clicks, "
                           "plays them, stops a playback between them and quits")
         # The moves to the icon are the hand's: they must not stop the playback there.
         self.click(self.control("toggle", "Stop when I move the mouse"))
         wait_until("profile.json to let the hand move during a playback",
                    lambda: self.settings("Default").get("stopOnUserInput") is False, 10)
         self.driver.close_app()
-        self.tray_host = TrayHost(self.x)
-        empty = self.tray_host.width()
+        empty = wait_until("the panel to empty", lambda: self.tray_host.width() if
+                           self.tray_host.width() <= TRAYER_EMPTY_WIDTH else None, 10)
         self.start_program()
         docked = wait_until("the icon to dock", lambda: self.tray_host.width() > empty and
                             self.tray_host.width(), 20)
         self.report.note(f"trayer's panel grew from {empty} to {docked} px")
+        if self.driver.platform == "windows":
+            # Right-clicks at once after Wine's icon docked were not measured on their own;
+            # the runs that passed waited this long.
+            time.sleep(WINE_TRAY_SETTLE_S)
 
         # Two clicks far enough apart for Stop to come between them.
         self.park()

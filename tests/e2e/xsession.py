@@ -131,6 +131,12 @@ class XSession:
                                 env=self.env, capture_output=True, text=True)
         return [int(w) for w in result.stdout.split()]
 
+    def override_redirect(self, window):
+        """Whether the window is one the window manager leaves alone: a menu or a tooltip."""
+        info = subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
+                              capture_output=True, text=True).stdout
+        return "Override Redirect State: yes" in info
+
     def activate(self, window):
         self.xdotool("windowactivate", "--sync", window)
 
