@@ -55,7 +55,9 @@ void MainFrame::ShowWindow(bool show) {
 
 void MainFrame::SetMinimiseToTray(bool on) {
     minimiseToTray = on;
-    if (!Storage::SaveMinimiseToTray(on)) {
+    bool saved = false;
+    // A folder that cannot be used is told by its own message.
+    if (Attempt([&] { saved = Storage::SaveMinimiseToTray(on); }) && !saved) {
         dialogs.ShowMessage(_("The choice to minimise to the tray could not be saved. It applies "
                               "until Tapwright++ ends."),
                             _("Error"));
