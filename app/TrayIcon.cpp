@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kIconSize = 32;
+constexpr std::chrono::seconds kTooltipInterval{1};
 const wxColour kIdleColour(128, 128, 128);
 
 wxColour StateColour(TrayState state) {
@@ -64,11 +65,13 @@ TrayIcon::TrayIcon(TrayActions actions) : actions(std::move(actions)) {
 }
 
 void TrayIcon::Show(TrayState newState, const wxString& status) {
-    if (shown && newState == state && status == tooltip) {
+    if (shown && newState == state &&
+        (status == tooltip || actions.now() - shownAt < kTooltipInterval)) {
         return;
     }
     state = newState;
     tooltip = status;
+    shownAt = actions.now();
     // False where the system has no notification area; the window works on without it.
     shown = SetIcon(TrayStateIcon(state), tooltip);
 }

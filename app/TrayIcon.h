@@ -3,6 +3,8 @@
 // The program's icon in the notification area: its colour tells what runs, its tooltip is the
 // status line, and its menu drives the window's transport commands.
 
+#include "platform/Platform.h"
+
 #include <wx/icon.h>
 #include <wx/taskbar.h>
 
@@ -22,6 +24,7 @@ struct TrayActions {
     std::function<bool()> minimisesToTray;
     std::function<void(bool on)> setMinimiseToTray;
     std::function<void()> quit;
+    std::function<platform::Clock::time_point()> now;
 };
 
 class TrayIcon final : public wxTaskBarIcon {
@@ -38,8 +41,10 @@ public:
 
     explicit TrayIcon(TrayActions actions);
 
-    // Shows the state by colour and the status as the tooltip; the icon is set again only when
-    // either has changed. Where no tray runs the icon waits for one without failing.
+    // Shows the state by colour and the status as the tooltip. A new state shows at once; a
+    // status that changes while the state stays (a count, a position) at most once a second,
+    // since each change redraws the icon in the tray. Where no tray runs the icon waits for one
+    // without failing.
     void Show(TrayState state, const wxString& status);
     TrayState State() const { return state; }
     const wxString& Tooltip() const { return tooltip; }
@@ -54,6 +59,7 @@ private:
     TrayState state = TrayState::Idle;
     wxString tooltip;
     bool shown = false;
+    platform::Clock::time_point shownAt{};
 };
 
 // The icon of a state: a disc in the colour of the button of what runs, grey when idle.

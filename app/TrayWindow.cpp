@@ -18,6 +18,7 @@ void MainFrame::CreateTray() {
         [this] { return minimiseToTray; },
         [this](bool on) { SetMinimiseToTray(on); },
         [this] { Close(); },
+        [this] { return os.Now(); },
     });
     Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
         event.Skip();

@@ -116,6 +116,10 @@ TEST_F(TrayIconTest, TheMenuRecordsPlaysPausesAndStopsAndTheIconFollows) {
     EXPECT_EQ(probe->Tray().State(), TrayState::Recording);
     RecordThreeActions();
     probe->PollStatus();
+    // The count reaches the tooltip once a second after the last change there.
+    EXPECT_NE(probe->Tray().Tooltip(), probe->Status().GetLabel());
+    os.Advance(fake::Ms(1000));
+    probe->PollStatus();
     EXPECT_EQ(probe->Tray().Tooltip(), probe->Status().GetLabel());
     Choose("Play (F9)");
     EXPECT_EQ(dialogs.messages.back(),
