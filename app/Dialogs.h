@@ -21,6 +21,9 @@ public:
 
     // A message box with one OK button, no parent and the default position.
     virtual void ShowMessage(const wxString& message, const wxString& caption) = 0;
+    // A notification beside the notification area, for when the window is out of sight; a
+    // message box where the system shows none.
+    virtual void Notify(const wxString& message, const wxString& title) = 0;
     // A message box with one OK button and a check box under the text, no parent and centred
     // on the screen; true when the box was ticked.
     virtual bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,

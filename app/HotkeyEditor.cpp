@@ -11,19 +11,6 @@
 
 namespace {
 
-struct ModifierPrefix {
-    std::uint32_t flag;
-    const char* text;
-};
-
-// TRANSLATORS: modifier keys before the key of a hotkey, named as on the keyboards of your
-// language: "Ctrl + Shift + F9".
-constexpr ModifierPrefix kModifierPrefixes[] = {
-    {platform::MOD_CONTROL, wxTRANSLATE("Ctrl + ")},
-    {platform::MOD_ALT, wxTRANSLATE("Alt + ")},
-    {platform::MOD_SHIFT, wxTRANSLATE("Shift + ")},
-};
-
 // A run of toolkit key codes that maps onto a run of virtual-key codes.
 struct KeyTranslation {
     int firstKey;
@@ -71,17 +58,6 @@ int SlotHolding(const ProfileSettings& settings, const HotkeySpec& spec, int slo
         }
     }
     return 0;
-}
-
-// The combination as the hotkey fields name it: the modifiers' prefixes, then the key's name.
-wxString CombinationText(platform::Services& os, const HotkeySpec& spec) {
-    wxString text;
-    for (const ModifierPrefix& prefix : kModifierPrefixes) {
-        if (spec.mods & prefix.flag) {
-            text += wxGetTranslation(prefix.text);
-        }
-    }
-    return text + KeyName(os, spec.vk);
 }
 
 std::uint32_t ModifierFlags(const wxKeyEvent& event) {

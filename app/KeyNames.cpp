@@ -16,6 +16,19 @@ constexpr FixedKeyName kFixedKeyNames[] = {
     {platform::VK_SPACE, wxTRANSLATE("Space")},
 };
 
+struct ModifierPrefix {
+    std::uint32_t flag;
+    const char* text;
+};
+
+// TRANSLATORS: modifier keys before the key of a hotkey, named as on the keyboards of your
+// language: "Ctrl + Shift + F9".
+constexpr ModifierPrefix kModifierPrefixes[] = {
+    {platform::MOD_CONTROL, wxTRANSLATE("Ctrl + ")},
+    {platform::MOD_ALT, wxTRANSLATE("Alt + ")},
+    {platform::MOD_SHIFT, wxTRANSLATE("Shift + ")},
+};
+
 } // namespace
 
 wxString KeyName(platform::Services& os, std::uint32_t vk) {
@@ -39,4 +52,14 @@ wxString KeyName(platform::Services& os, std::uint32_t vk) {
         return wxString::Format("VK_%u", vk);
     }
     return wxString::FromUTF8(name);
+}
+
+wxString CombinationText(platform::Services& os, const HotkeySpec& spec) {
+    wxString text;
+    for (const ModifierPrefix& prefix : kModifierPrefixes) {
+        if (spec.mods & prefix.flag) {
+            text += wxGetTranslation(prefix.text);
+        }
+    }
+    return text + KeyName(os, spec.vk);
 }

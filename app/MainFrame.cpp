@@ -5,6 +5,7 @@
 #include "app/NativeWindow.h"
 #include "app/ProgramIcons.h"
 #include "app/Selectors.h"
+#include "app/TrayIcon.h"
 #include "cli/Version.h"
 #include "storage/Storage.h"
 
@@ -29,6 +30,7 @@ MainFrame::MainFrame(platform::Services& os, Dialogs& dialogs, WorkArea workArea
     SetIcons(ProgramIcons());
     session.SetOnPlaybackFinished([this](PlaybackEnd end) { OnPlaybackEnded(end); });
     InitUI();
+    CreateTray();
     BindEvents();
     os.SetHotkeyReceiver([this](platform::WindowHandle, int id) { RouteHotkey(id); });
     LoadStartupState();
@@ -47,7 +49,10 @@ MainFrame::~MainFrame() {
 }
 
 void MainFrame::LoadStartupState() {
-    Attempt([this] { session.LoadStartup(); });
+    Attempt([this] {
+        session.LoadStartup();
+        minimiseToTray = Storage::LoadMinimiseToTray();
+    });
     Attempt([this] {
         RefreshProfiles();
         RefreshSequences();

@@ -11,11 +11,13 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class ActionTableModel;
+class TrayIcon;
 class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
@@ -78,6 +80,11 @@ private:
     // The target label names the session's target.
     void ShowTarget();
     void OnPlaybackEnded(PlaybackEnd end);
+    // Tells of the end of a playback while the window is out of sight, with the reason it
+    // stopped where there is one.
+    void NotifyPlaybackEnd(PlaybackEnd end, const wxString& reason);
+    // Why a playback stopped before its end, for the user; empty where it needs no word.
+    wxString PlaybackStopReason(PlaybackEnd end);
     // Ends the recording in progress and tells when it could not be saved.
     void EndRecording();
     // Ends a recording in progress before a change of what is current, so that it is kept in
@@ -134,6 +141,7 @@ private:
     void OnRepeat(wxSpinEvent& event);
     void OnClicksOnly(wxCommandEvent& event);
     void OnStopOnUserInput(wxCommandEvent& event);
+    void OnHideWhilePlaying(wxCommandEvent& event);
     void OnRepeatGap(wxSpinEvent& event);
     void OnJitter(wxSpinEvent& event);
     // "Show points" in the row, and the marks it shows over the target.
@@ -152,6 +160,18 @@ private:
     void ShowLoop();
     // Each poll also lets the session bring back the hooks of a recording.
     void OnStatusPoll();
+
+    // The notification area's icon, and the window's hiding there and during a playback.
+    void CreateTray();
+    // The icon shows what runs; the window hides for a playback, and comes back after it, as
+    // the profile asks.
+    void ShowTray();
+    // Whether an icon in the tray can bring a hidden window back.
+    bool TrayHosted() const;
+    wxString TrayHotkeyText(int command);
+    // Shows the window in front, restored, or hides it.
+    void ShowWindow(bool show);
+    void SetMinimiseToTray(bool on);
 
     // Hotkey editor.
     void OnSetHotkey(wxCommandEvent& event);
@@ -242,6 +262,7 @@ private:
     wxSpinCtrl* repeatSpin = nullptr;
     wxCheckBox* clicksOnlyBox = nullptr;
     wxCheckBox* stopOnUserInputBox = nullptr;
+    wxCheckBox* hideWhilePlayingBox = nullptr;
     wxSpinCtrl* repeatGapSpin = nullptr;
     wxSpinCtrl* jitterSpin = nullptr;
     wxCheckBox* showPointsBox = nullptr;
@@ -249,6 +270,12 @@ private:
     wxStaticText* statusLabel = nullptr;
     wxTimer statusTimer;
     bool crosshairShown = false;
+    std::unique_ptr<TrayIcon> tray;
+    bool minimiseToTray = false;
+    // Hidden by the tray's menu, by minimising to the tray or for a playback.
+    bool outOfSight = false;
+    // The playback under way hid the window.
+    bool hiddenForPlayback = false;
 
     // Owned by actionTable once associated.
     ActionTableModel* actionModel = nullptr;

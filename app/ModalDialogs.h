@@ -12,6 +12,10 @@ public:
     bool AnyOpen() const { return open > 0; }
 
     void ShowMessage(const wxString& message, const wxString& caption) override;
+    // Not modal: passed on as it is.
+    void Notify(const wxString& message, const wxString& title) override {
+        shown.Notify(message, title);
+    }
     bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
                                  const wxString& checkBoxLabel) override;
     bool Confirm(const wxString& question, const wxString& caption) override;

@@ -2,7 +2,9 @@
 #include "app/NameDialog.h"
 #include "app/WaitDialog.h"
 
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/notifmsg.h>
 #include <wx/richmsgdlg.h>
 #include <wx/textdlg.h>
 
@@ -12,6 +14,20 @@ class WxDialogs final : public Dialogs {
 public:
     void ShowMessage(const wxString& message, const wxString& caption) override {
         wxMessageBox(message, caption, wxOK | wxCENTRE, nullptr);
+    }
+
+    void Notify(const wxString& message, const wxString& title) override {
+        wxNotificationMessage notification(title, message);
+        bool shown = false;
+        {
+            // The toolkit reports a missing notification service itself; the box below says
+            // the same instead.
+            wxLogNull quiet;
+            shown = notification.Show();
+        }
+        if (!shown) {
+            ShowMessage(message, title);
+        }
     }
 
     bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,

@@ -67,6 +67,11 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
         LabelledField(parent, _("Repeat"), repeatSpin,
                       _("How many times to play the sequence; [ LOOP ] plays it until stopped.")),
         0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
+    // Beside Repeat, whose line has room for it where the pacing line has none.
+    hideWhilePlayingBox = new wxCheckBox(parent, wxID_ANY, _("Hide while playing"));
+    hideWhilePlayingBox->SetToolTip(_("Hide the window while a playback runs; it comes back at "
+                                      "the end, and the tray icon shows what runs meanwhile."));
+    row->Add(hideWhilePlayingBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, dip(8));
     column->Add(row, 0, wxLEFT | wxRIGHT | wxEXPAND, dip(5));
 
     // How a playback is paced: its own line, so that the line above keeps its look.
@@ -108,6 +113,7 @@ void MainFrame::AddPlaybackRow(wxWindow* parent, wxSizer* column) {
     repeatSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnRepeat));
     clicksOnlyBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnClicksOnly));
     stopOnUserInputBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnStopOnUserInput));
+    hideWhilePlayingBox->Bind(wxEVT_CHECKBOX, Guarded(&MainFrame::OnHideWhilePlaying));
     repeatGapSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnRepeatGap));
     jitterSpin->Bind(wxEVT_SPINCTRL, Guarded(&MainFrame::OnJitter));
     // A timer with an owner sends its ticks to the owner, not to itself.
@@ -162,6 +168,7 @@ void MainFrame::UpdatePlaybackControls() {
     repeatGapSpin->SetValue(settings.repeatGapMs);
     jitterSpin->SetValue(settings.jitterPercent);
     stopOnUserInputBox->SetValue(settings.stopOnUserInput);
+    hideWhilePlayingBox->SetValue(settings.hideWhilePlaying);
 }
 
 void MainFrame::ShowStatus() {
@@ -173,6 +180,7 @@ void MainFrame::ShowStatus() {
         statusLabel->SetLabel(text);
     }
     ShowRunningState();
+    ShowTray();
     // A notice left after a recording stays as it is: only what runs changes by itself.
     if (!session.IsRecording() && !session.IsPlaying()) {
         statusTimer.Stop();

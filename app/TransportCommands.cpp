@@ -189,35 +189,37 @@ void MainFrame::ShowTarget() {
 }
 
 void MainFrame::OnPlaybackEnded(PlaybackEnd end) {
+    // Seen before the window comes back from hiding for the playback.
+    const bool hidden = outOfSight;
     ShowStatus();
+    const wxString reason = PlaybackStopReason(end);
+    if (hidden) {
+        NotifyPlaybackEnd(end, reason);
+    } else if (!reason.empty()) {
+        dialogs.ShowMessage(reason, _("Playback stopped"));
+    }
+}
+
+wxString MainFrame::PlaybackStopReason(PlaybackEnd end) {
     switch (end) {
     case PlaybackEnd::InputBlocked:
-        dialogs.ShowMessage(_("Input to the target window was blocked. If the target runs as "
-                              "administrator, start Tapwright++ as administrator too."),
-                            _("Playback stopped"));
-        break;
+        return _("Input to the target window was blocked. If the target runs as administrator, "
+                 "start Tapwright++ as administrator too.");
     case PlaybackEnd::NotInFront:
-        dialogs.ShowMessage(_("The target could not be brought to the front, so nothing more "
-                              "was sent: it would have reached another window."),
-                            _("Playback stopped"));
-        break;
+        return _("The target could not be brought to the front, so nothing more was sent: it "
+                 "would have reached another window.");
     case PlaybackEnd::Covered:
-        dialogs.ShowMessage(_("Another window covers the point of the next click, so nothing "
-                              "more was sent."),
-                            _("Playback stopped"));
-        break;
+        return _("Another window covers the point of the next click, so nothing more was sent.");
     case PlaybackEnd::WaitTimedOut:
-        dialogs.ShowMessage(FromUTF8(session.MissedWaitText()), _("Playback stopped"));
-        break;
+        return FromUTF8(session.MissedWaitText());
     case PlaybackEnd::UserMoved:
-        dialogs.ShowMessage(_("Playback stopped because you moved the mouse."),
-                            _("Playback stopped"));
-        break;
+        return _("Playback stopped because you moved the mouse.");
     case PlaybackEnd::Completed:
     case PlaybackEnd::Stopped:
     case PlaybackEnd::TargetClosed:
         break;
     }
+    return {};
 }
 
 void MainFrame::EndRecording() {

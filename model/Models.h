@@ -129,6 +129,8 @@ struct ProfileSettings {
     std::int32_t jitterPercent = 0; // 0..kMaxJitterPercent
     // A playback stops once the user moves the mouse by hand (Session's rule).
     bool stopOnUserInput = true;
+    // The window hides while a playback runs and comes back at its end.
+    bool hideWhilePlaying = false;
     HotkeySpec hotkeyRecord{0, 0};
     HotkeySpec hotkeyPlay{0, 0x78};
     HotkeySpec hotkeyPause{0, 0};

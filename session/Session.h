@@ -173,6 +173,7 @@ public:
     bool SetJitter(std::int32_t percent) { return Set(&ProfileSettings::jitterPercent, percent); }
     // Applies to a playback under way too.
     bool SetStopOnUserInput(bool stop);
+    bool SetHideWhilePlaying(bool hide) { return Set(&ProfileSettings::hideWhilePlaying, hide); }
     // The checkpoint hotkey: while recording, a wait for what the target shows around the
     // pointer (Recorder::AddCheckpoint); the status tells how it went.
     Checkpoint AddCheckpoint();

@@ -9,6 +9,9 @@ namespace Storage {
 namespace {
 
 const char* const kHideWaylandNotice = "hideWaylandNotice";
+const char* const kMinimiseToTray = "minimiseToTray";
+// Flags that live beside the two names, each written only while set.
+const char* const kConfigFlags[] = {kHideWaylandNotice, kMinimiseToTray};
 
 fs::path ConfigFile() {
     return PathFromUtf8(GetAppDataDir()) / "config.json";
@@ -38,12 +41,20 @@ bool ReadName(const json& root, const char* key, const std::string& fallback, st
     return true;
 }
 
+bool FlagSet(const json& root, const char* key) {
+    const auto member = root.find(key);
+    return member != root.end() && *member == true;
+}
+
 } // namespace
 
 bool SaveGlobalConfig(const std::string& profile, const std::string& sequence) {
     json root{{"activeProfile", profile}, {"activeSequence", sequence}};
-    if (LoadWaylandNoticeHidden()) {
-        root[kHideWaylandNotice] = true;
+    const json before = ReadConfig();
+    for (const char* flag : kConfigFlags) {
+        if (FlagSet(before, flag)) {
+            root[flag] = true;
+        }
     }
     return WriteJsonFile(ConfigFile(), root);
 }
@@ -71,14 +82,29 @@ bool LoadGlobalConfig(std::string& profile, std::string& sequence) {
 }
 
 bool LoadWaylandNoticeHidden() {
-    const json root = ReadConfig();
-    const auto member = root.find(kHideWaylandNotice);
-    return member != root.end() && *member == true;
+    return FlagSet(ReadConfig(), kHideWaylandNotice);
 }
 
 bool SaveWaylandNoticeHidden() {
     json root = ReadConfig();
     root[kHideWaylandNotice] = true;
+    return WriteJsonFile(ConfigFile(), root);
+}
+
+bool LoadMinimiseToTray() {
+    return FlagSet(ReadConfig(), kMinimiseToTray);
+}
+
+bool SaveMinimiseToTray(bool on) {
+    json root = ReadConfig();
+    if (FlagSet(root, kMinimiseToTray) == on) {
+        return true;
+    }
+    if (on) {
+        root[kMinimiseToTray] = true;
+    } else {
+        root.erase(kMinimiseToTray);
+    }
     return WriteJsonFile(ConfigFile(), root);
 }
 

@@ -49,6 +49,9 @@ void AddOptionalSettings(json& root, const ProfileSettings& settings) {
     if (settings.stopOnUserInput != defaults.stopOnUserInput) {
         root["stopOnUserInput"] = settings.stopOnUserInput;
     }
+    if (settings.hideWhilePlaying != defaults.hideWhilePlaying) {
+        root["hideWhilePlaying"] = settings.hideWhilePlaying;
+    }
 }
 
 // Hotkeys the file does not name keep the caller's values.
@@ -106,6 +109,8 @@ bool LoadOptionalSettings(const json& root, ProfileSettings& settings) {
     return ReadFlag(root, "recordKeys", defaults.recordKeys, settings.recordKeys) &&
            ReadFlag(root, "clicksOnly", defaults.clicksOnly, settings.clicksOnly) &&
            ReadFlag(root, "stopOnUserInput", defaults.stopOnUserInput, settings.stopOnUserInput) &&
+           ReadFlag(root, "hideWhilePlaying", defaults.hideWhilePlaying,
+                    settings.hideWhilePlaying) &&
            ReadWhole(root, "repeat", defaults.repeat, 1, kMaxRepeat, settings.repeat) &&
            ReadWhole(root, "repeatGap", defaults.repeatGapMs, 0, kMaxRepeatGapMs,
                      settings.repeatGapMs) &&

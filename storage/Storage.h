@@ -104,5 +104,9 @@ bool LoadGlobalConfig(std::string& profile, std::string& sequence);
 // config.json and is written only once set; the configuration's saves keep it.
 bool LoadWaylandNoticeHidden();
 bool SaveWaylandNoticeHidden();
+// Whether minimising the window hides it in the notification area. Kept in config.json only
+// while on, as the Wayland notice's flag is.
+bool LoadMinimiseToTray();
+bool SaveMinimiseToTray(bool on);
 
 } // namespace Storage

@@ -36,7 +36,7 @@ LINUX_BUILD_PACKAGES=(cmake make g++ pkg-config libwxgtk3.2-dev nlohmann-json3-d
     libx11-dev libxtst-dev libxi-dev libxres-dev libxext-dev libgtk-3-dev zlib1g-dev gettext)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 LINUX_TEST_PACKAGES=(xvfb xauth xdotool x11-utils x11-xkb-utils openbox imagemagick
-    xserver-xephyr wx3.2-i18n fonts-noto-cjk)
+    xserver-xephyr wx3.2-i18n fonts-noto-cjk trayer)
 E2E_TEST_PACKAGES=(at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon dbus-bin libxi6
     fonts-noto-color-emoji wine wine64 weston xwayland)
 PACKAGE_BUILD_PACKAGES=(nsis dpkg-dev gzip file)

@@ -57,8 +57,12 @@ class ProgramDriver:
             self._controls_of(window), 10)
 
     def main_windows(self):
-        """The visible X windows titled as the main window."""
-        return self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+        """The visible X windows titled as the main window, among those the window manager
+        manages where one runs: GTK names a tooltip's window and the tray icon's after the
+        program too."""
+        found = self.session.find_windows(f"^{MAIN_TITLE.replace('+', '[+]')}$")
+        managed = self.session.managed_windows()
+        return [w for w in found if managed is None or w in managed]
 
     def main_window_active(self):
         """Whether the window manager names the main window active."""

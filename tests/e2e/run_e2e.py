@@ -72,6 +72,7 @@ def main():
 
     from scenario import SCREEN, Scenario, scaled
     from timing import TimingRun
+    from tray_host import TrayHost
     from xsession import XSession
 
     workdir = tempfile.mkdtemp(prefix=f"tapwright-e2e-{args.platform}-")
@@ -80,11 +81,15 @@ def main():
     driver = None
     ok = False
     try:
+        # Before any program: Wine's icons docked in a tray that started after Wine's desktop
+        # process opened no menu in about half of the runs (measured); with the tray there
+        # first, every menu opened.
+        tray_host = None if args.timing else TrayHost(session)
         driver = make_driver(args, session, workdir)
         if args.timing:
             TimingRun(driver).run()
         else:
-            Scenario(driver, Path(args.screenshot), scale).run()
+            Scenario(driver, Path(args.screenshot), scale, tray_host).run()
         ok = True
     except Exception:
         traceback.print_exc()

@@ -2,8 +2,9 @@
 recording in the table, play it back, loop and stop, play faster and repeated, be refused a
 recording during a playback, manage profiles and sequences, restart, play into the remembered
 window without a pick, record and play keys, record over a copy and over a damaged file that
-were made on disk, wait with a checkpoint for a target that answers slowly, and stop a playback
-by moving the mouse (under Wine). A driver (linux_driver, windows_driver) finds the controls and
+were made on disk, wait with a checkpoint for a target that answers slowly, stop a playback
+by moving the mouse (under Wine), show the points over the target, and record, play, stop and
+quit from the tray icon's menu. A driver (linux_driver, windows_driver) finds the controls and
 starts the programs; everything else is the same."""
 
 import json
@@ -81,6 +82,15 @@ PARKING_SPOT = (1200, 980)  # outside every window, so no stray move is recorded
 # the block, in client points.
 LEFT_PRESS_MARK = (220, 40, 40)
 MARKED_PRESS = (40, 50)
+# The tray menu's items, in order; the keyboard reaches each with Down from the top.
+TRAY_MENU = ["Play", "Pause", "Stop", "Record", "Hide", "Minimise to the tray", "Quit"]
+# Where the recording made through the tray menu clicks, in client points, and the seconds
+# between the clicks.
+TRAY_CLICKS = [(210, 70), (240, 110)]
+TRAY_CLICK_GAP_S = 3
+WINE_TRAY_SETTLE_S = 3
+# trayer's panel with no icon docked.
+TRAYER_EMPTY_WIDTH = 2
 
 
 def scaled(point, scale):
@@ -159,8 +169,9 @@ class Report:
 
 
 class Scenario:
-    def __init__(self, driver, screenshot_path, scale=1.0):
+    def __init__(self, driver, screenshot_path, scale=1.0, tray_host=None):
         self.driver = driver
+        self.tray_host = tray_host
         self.target_at = scaled(TARGET_AT, scale)
         self.target_moved_to = scaled(TARGET_MOVED_TO, scale)
         self.parking_spot = scaled(PARKING_SPOT, scale)
@@ -349,6 +360,7 @@ class Scenario:
         self.wait_for_slow_target()
         self.stop_by_hand()
         self.show_points()
+        self.drive_from_the_tray()
         self.report.stage("all steps passed")
 
     def start(self):
@@ -1163,5 +1175,86 @@ class Scenario:
         self.x.xdotool("windowminimize", "--sync", window)
         wait_until("the mark to hide with the minimised fixture", lambda: self.mark_pixels(
             MARKED_PRESS, shown_at) == 0, 10)
-        self.report.note("the click on the mark reached the fixture; the marks followed its move "
-                         "and hid while it was minimised")
+        self.x.activate(window)
+        wait_until("the mark to come back with the restored fixture", lambda: self.mark_pixels(
+            MARKED_PRESS) > 50, 10)
+        self.click(self.control("toggle", "Show points"))
+        wait_until("the marks to go", lambda: self.mark_pixels(MARKED_PRESS) == 0, 10)
+        self.report.note("the click on the mark reached the fixture; the marks followed its move, "
+                         "hid while it was minimised and came back with it")
+
+    # --- the tray -----------------------------------------------------------------------------
+
+    def tray_menu_to_front(self):
+        """Wine gives the icon's menu the keyboard only while the program is in front, and
+        Wine 8 does not let the program take the front from another process's window
+        (measured: with the fixture in front, the keys reached no window), so the program's
+        window is brought there first."""
+        if self.driver.platform == "windows":
+            self.x.activate(self.driver.main_window_id())
+
+    def choose_in_tray(self, item):
+        """Opens the icon's menu with a right-click and picks the item with the keyboard."""
+        self.tray_host.open_menu(self.tray_menu_to_front)
+        self.x.key(*["Down"] * (TRAY_MENU.index(item) + 1), "Return")
+
+    def drive_from_the_tray(self):
+        self.report.stage("17. with a tray host, the icon docks; its menu records two clicks, "
+                          "plays them, stops a playback between them and quits")
+        # The moves to the icon are the hand's: they must not stop the playback there.
+        self.click(self.control("toggle", "Stop when I move the mouse"))
+        wait_until("profile.json to let the hand move during a playback",
+                   lambda: self.settings("Default").get("stopOnUserInput") is False, 10)
+        self.driver.close_app()
+        empty = wait_until("the panel to empty", lambda: self.tray_host.width() if
+                           self.tray_host.width() <= TRAYER_EMPTY_WIDTH else None, 10)
+        self.start_program()
+        docked = wait_until("the icon to dock", lambda: self.tray_host.width() > empty and
+                            self.tray_host.width(), 20)
+        self.report.note(f"trayer's panel grew from {empty} to {docked} px")
+        if self.driver.platform == "windows":
+            # Right-clicks at once after Wine's icon docked were not measured on their own;
+            # the runs that passed waited this long.
+            time.sleep(WINE_TRAY_SETTLE_S)
+
+        # Two clicks far enough apart for Stop to come between them.
+        self.park()
+        self.choose_in_tray("Record")
+        wait_until("the recording to start", lambda: self.status().startswith("Recording"), 10)
+        ox, oy = self.target.origin()
+        for x, y in TRAY_CLICKS:
+            self.x.xdotool("mousemove", "--sync", ox + x, oy + y, "sleep", "0.2", "click", 1,
+                           "sleep", TRAY_CLICK_GAP_S)
+        self.choose_in_tray("Stop")
+        path = self.sequence_path("Default", self.choices()[1].name)
+
+        def clicks():
+            return [(a["x"], a["y"]) for a in json.loads(path.read_text())["actions"]
+                    if a["t"] == 1 and a["dn"]]
+        wait_until(f"{path.name} to hold the clicks", lambda: clicks() == TRAY_CLICKS, 10)
+        self.report.note("Record and Stop from the menu recorded the clicks")
+
+        def presses(before):
+            return [(e.x, e.y) for e in self.target.logged()[before:] if e.kind == "down"]
+        before = len(self.target.logged())
+        self.choose_in_tray("Play")
+        wait_until("the fixture to get the clicks", lambda: presses(before) == TRAY_CLICKS, 20)
+        wait_until("the playback to end", lambda: self.status() == "", 15)
+        self.report.note("Play from the menu clicked the fixture at the recorded points")
+
+        before = len(self.target.logged())
+        self.choose_in_tray("Play")
+        wait_until("the first click", lambda: presses(before) == TRAY_CLICKS[:1], 10)
+        self.choose_in_tray("Stop")
+        wait_until("the playback to stop", lambda: self.status() == "", 10)
+        time.sleep(TRAY_CLICK_GAP_S)
+        check(presses(before) == TRAY_CLICKS[:1], f"the fixture got {presses(before)}, not "
+              "only the click before Stop")
+        self.report.note("Stop from the menu ended the playback between its clicks")
+
+        self.choose_in_tray("Quit")
+        status = self.driver.app.wait(self.driver.close_timeout)
+        self.driver.app_log.close()
+        wait_until("the icon to leave the tray", lambda: self.tray_host.width() == empty, 10)
+        check(status == 0, f"the program ended with {status} after Quit")
+        self.report.note("Quit ended the program and took the icon away")

@@ -131,6 +131,15 @@ class XSession:
                                 env=self.env, capture_output=True, text=True)
         return [int(w) for w in result.stdout.split()]
 
+    def managed_windows(self):
+        """The windows the window manager lists as its clients (_NET_CLIENT_LIST); None where
+        no window manager publishes the list."""
+        listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env,
+                                capture_output=True, text=True).stdout
+        if "#" not in listed:
+            return None
+        return {int(w, 16) for w in listed.split("#", 1)[1].replace(",", " ").split()}
+
     def activate(self, window):
         self.xdotool("windowactivate", "--sync", window)
 

@@ -5,6 +5,7 @@
 
 #include "app/Dialogs.h"
 #include "app/MainFrame.h"
+#include "app/TrayIcon.h"
 #include "tests/fake/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ public:
     void AnswerWait(WaitChange change) { waitAnswers.push_back(std::move(change)); }
 
     std::vector<Message> messages;
+    std::vector<Message> notifications;
     // Messages shown with a check box, and the check box's label.
     std::vector<Message> checkBoxMessages;
     std::vector<std::string> checkBoxLabels;
@@ -75,6 +77,9 @@ public:
     std::function<void()> whileNextOpen;
 
     void ShowMessage(const wxString& message, const wxString& caption) override;
+    void Notify(const wxString& message, const wxString& title) override {
+        notifications.push_back({message.utf8_string(), title.utf8_string()});
+    }
     bool ShowMessageWithCheckBox(const wxString& message, const wxString& caption,
                                  const wxString& checkBoxLabel) override;
     bool Confirm(const wxString& question, const wxString& caption) override;
@@ -139,6 +144,10 @@ struct MainFrameProbe {
     wxSpinCtrl& JitterSpin() const { return *frame.jitterSpin; }
     wxCheckBox& ShowPointsBox() const { return *frame.showPointsBox; }
     wxStaticText& Status() const { return *frame.statusLabel; }
+    wxCheckBox& HideWhilePlayingBox() const { return *frame.hideWhilePlayingBox; }
+    TrayIcon& Tray() const { return *frame.tray; }
+    // Hidden by the tray's menu, by minimising or for a playback.
+    bool OutOfSight() const { return frame.outOfSight; }
     bool StatusPolled() const { return frame.statusTimer.IsRunning(); }
     // One tick of the status line's poll, as its timer gives it.
     void PollStatus() const {

@@ -131,6 +131,65 @@ TEST_F(StorageTest, OnlyATrueFlagHidesTheWaylandNotice) {
     }
 }
 
+// Written only while on; turning it off gives the file's earlier bytes back, and the two flags
+// and the names keep each other.
+TEST_F(StorageTest, MinimisingToTheTrayIsRememberedOnlyWhileOnAndKeptBySaves) {
+    ASSERT_TRUE(Storage::SaveMinimiseToTray(false));
+    EXPECT_FALSE(fs::exists(appDir / "config.json"));
+    const std::string twoNames = "{\n"
+                                 "    \"activeProfile\": \"Work\",\n"
+                                 "    \"activeSequence\": \"S\"\n"
+                                 "}";
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "S"));
+    ASSERT_TRUE(Storage::SaveMinimiseToTray(false));
+    EXPECT_EQ(ReadBytes(appDir / "config.json"), twoNames);
+    EXPECT_FALSE(Storage::LoadMinimiseToTray());
+
+    ASSERT_TRUE(Storage::SaveMinimiseToTray(true));
+    EXPECT_TRUE(Storage::LoadMinimiseToTray());
+    EXPECT_EQ(ReadBytes(appDir / "config.json"), "{\n"
+                                                 "    \"activeProfile\": \"Work\",\n"
+                                                 "    \"activeSequence\": \"S\",\n"
+                                                 "    \"minimiseToTray\": true\n"
+                                                 "}");
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "T"));
+    ASSERT_TRUE(Storage::SaveWaylandNoticeHidden());
+    EXPECT_TRUE(Storage::LoadMinimiseToTray());
+    EXPECT_TRUE(Storage::LoadWaylandNoticeHidden());
+
+    ASSERT_TRUE(Storage::SaveMinimiseToTray(false));
+    EXPECT_FALSE(Storage::LoadMinimiseToTray());
+    EXPECT_TRUE(Storage::LoadWaylandNoticeHidden());
+    std::string profile, sequence;
+    ASSERT_TRUE(Storage::LoadGlobalConfig(profile, sequence));
+    EXPECT_EQ(sequence, "T");
+    ASSERT_TRUE(Storage::SaveGlobalConfig("Work", "S"));
+    EXPECT_EQ(ReadBytes(appDir / "config.json"), "{\n"
+                                                 "    \"activeProfile\": \"Work\",\n"
+                                                 "    \"activeSequence\": \"S\",\n"
+                                                 "    \"hideWaylandNotice\": true\n"
+                                                 "}");
+}
+
+TEST_F(StorageTest, OnlyATrueFlagMinimisesToTheTray) {
+    const struct {
+        const char* file;
+        bool on;
+    } cases[] = {
+        {R"({"minimiseToTray": true})", true},    {R"({"minimiseToTray": false})", false},
+        {R"({"minimiseToTray": "true"})", false}, {R"({"minimiseToTray": 1})", false},
+        {R"({"MinimiseToTray": true})", false},   {"{", false},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(appDir / "config.json", c.file);
+        EXPECT_EQ(Storage::LoadMinimiseToTray(), c.on) << c.file;
+        ASSERT_TRUE(Storage::SaveGlobalConfig("P", "S"));
+        EXPECT_EQ(ReadBytes(appDir / "config.json").find("minimiseToTray") != std::string::npos,
+                  c.on)
+            << c.file;
+    }
+}
+
 TEST_F(StorageTest, HidingTheWaylandNoticeWithoutConfigurationKeepsTheDefaultNames) {
     ASSERT_TRUE(Storage::SaveWaylandNoticeHidden());
     EXPECT_EQ(ReadBytes(appDir / "config.json"), "{\n    \"hideWaylandNotice\": true\n}");

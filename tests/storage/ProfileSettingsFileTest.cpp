@@ -80,6 +80,42 @@ TEST_F(StorageTest, RecordKeysIsWrittenOnlyWhenOnAndReadsBack) {
     }
 }
 
+// Written only while on, so that turning it off again gives the bytes of earlier versions back.
+TEST_F(StorageTest, HideWhilePlayingIsWrittenOnlyWhileOnAndReadsBack) {
+    ProfileSettings saved;
+    saved.hideWhilePlaying = true;
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
+    nlohmann::json expected = nlohmann::json::parse(defaultSettingsFile);
+    expected["hideWhilePlaying"] = true;
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(SettingsFile("Work"))), expected);
+    ProfileSettings loaded;
+    ASSERT_TRUE(Storage::LoadProfileSettings("Work", loaded));
+    EXPECT_TRUE(loaded.hideWhilePlaying);
+    saved.hideWhilePlaying = false;
+    ASSERT_TRUE(Storage::SaveProfileSettings("Work", saved));
+    EXPECT_EQ(ReadBytes(SettingsFile("Work")), defaultSettingsFile);
+
+    const struct {
+        const char* file;
+        bool loaded;
+        bool hide;
+    } cases[] = {
+        {"{}", true, false},
+        {R"({"hideWhilePlaying": false})", true, false},
+        {R"({"hideWhilePlaying": true})", true, true},
+        {R"({"hideWhilePlaying": 1, "recordKeys": true})", false, true},
+        {R"({"hideWhilePlaying": "yes"})", false, true},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(SettingsFile("Work"), c.file);
+        ProfileSettings settings;
+        settings.hideWhilePlaying = true;
+        EXPECT_EQ(Storage::LoadProfileSettings("Work", settings), c.loaded) << c.file;
+        EXPECT_EQ(settings.hideWhilePlaying, c.hide) << c.file;
+        EXPECT_EQ(settings.recordKeys, false) << c.file;
+    }
+}
+
 // The checkpoint's hotkey has no default: "checkpoint" is written among the hotkeys only once
 // set, so a profile without it keeps its bytes.
 TEST_F(StorageTest, TheCheckpointHotkeyIsWrittenOnlyWhenSetAndReadsBack) {
