@@ -89,8 +89,6 @@ TRAY_MENU = ["Play", "Pause", "Stop", "Record", "Hide", "Minimise to the tray", 
 TRAY_CLICKS = [(210, 70), (240, 110)]
 TRAY_CLICK_GAP_S = 3
 WINE_TRAY_SETTLE_S = 3
-# trayer's panel with no icon docked.
-TRAYER_EMPTY_WIDTH = 2
 
 
 def scaled(point, scale):
@@ -1180,6 +1178,8 @@ class Scenario:
             MARKED_PRESS) > 50, 10)
         self.click(self.control("toggle", "Show points"))
         wait_until("the marks to go", lambda: self.mark_pixels(MARKED_PRESS) == 0, 10)
+        # Away from the box, whose tooltip would otherwise take the next click below it.
+        self.park()
         self.report.note("the click on the mark reached the fixture; the marks followed its move, "
                          "hid while it was minimised and came back with it")
 
@@ -1199,10 +1199,6 @@ class Scenario:
         self.x.key(*["Down"] * (TRAY_MENU.index(item) + 1), "Return")
 
     def drive_from_the_tray(self):
-        # Under Wine the stage has passed on its own but not yet at the end of the whole story,
-        # where the click that lets the hand move did not reach the check box in time.
-        if self.driver.platform == "windows":
-            return
         self.report.stage("17. with a tray host, the icon docks; its menu records two clicks, "
                           "plays them, stops a playback between them and quits")
         # The moves to the icon are the hand's: they must not stop the playback there.
@@ -1210,12 +1206,10 @@ class Scenario:
         wait_until("profile.json to let the hand move during a playback",
                    lambda: self.settings("Default").get("stopOnUserInput") is False, 10)
         self.driver.close_app()
-        empty = wait_until("the panel to empty", lambda: self.tray_host.width() if
-                           self.tray_host.width() <= TRAYER_EMPTY_WIDTH else None, 10)
+        wait_until("the icon to leave the tray", lambda: not self.tray_host.icons(), 10)
         self.start_program()
-        docked = wait_until("the icon to dock", lambda: self.tray_host.width() > empty and
-                            self.tray_host.width(), 20)
-        self.report.note(f"trayer's panel grew from {empty} to {docked} px")
+        docked = wait_until("the icon to dock", self.tray_host.icons, 20)
+        self.report.note(f"the icon docked in trayer's panel at {docked[0]}")
         if self.driver.platform == "windows":
             # Right-clicks at once after Wine's icon docked were not measured on their own;
             # the runs that passed waited this long.
@@ -1259,6 +1253,6 @@ class Scenario:
         self.choose_in_tray("Quit")
         status = self.driver.app.wait(self.driver.close_timeout)
         self.driver.app_log.close()
-        wait_until("the icon to leave the tray", lambda: self.tray_host.width() == empty, 10)
+        wait_until("the icon to leave the tray", lambda: not self.tray_host.icons(), 10)
         check(status == 0, f"the program ended with {status} after Quit")
         self.report.note("Quit ended the program and took the icon away")
