@@ -1,32 +1,8 @@
 #include "platform/x11/Connection.h"
+#include "platform/x11/Pixels.h"
 #include "platform/x11/X11Services.h"
 
-#include <X11/Xutil.h>
-
-#include <memory>
-
 namespace platform::x11 {
-
-namespace {
-
-// A colour channel's value, from the bits of its mask, scaled to 8 bits.
-std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) {
-        return 0;
-    }
-    int shift = 0;
-    while ((mask >> shift & 1) == 0) {
-        ++shift;
-    }
-    const unsigned long top = mask >> shift;
-    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / top);
-}
-
-struct ImageDeleter {
-    void operator()(XImage* image) const { XDestroyImage(image); }
-};
-
-} // namespace
 
 // The window's own contents as the server holds them: without a compositor, what is on the
 // screen there. A rectangle that is not all on the screen, or a window that is not viewable,
@@ -50,21 +26,22 @@ bool X11Services::CaptureClientArea(WindowHandle window, const Rect& area,
         area.bottom > attributes.height) {
         return false;
     }
-    std::unique_ptr<XImage, ImageDeleter> image(
-        XGetImage(display, window, area.left, area.top, static_cast<unsigned>(width),
-                  static_cast<unsigned>(height), AllPlanes, ZPixmap));
+    ImagePtr image(XGetImage(display, window, area.left, area.top, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap));
     if (!image || trap.Sync() != 0) {
         return false;
     }
-    const Visual* visual = attributes.visual;
+    const ChannelBits red(attributes.visual->red_mask);
+    const ChannelBits green(attributes.visual->green_mask);
+    const ChannelBits blue(attributes.visual->blue_mask);
     rgb.resize(static_cast<std::size_t>(width) * height * 3);
     std::uint8_t* out = rgb.data();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const unsigned long pixel = XGetPixel(image.get(), x, y);
-            *out++ = Channel(pixel, visual->red_mask);
-            *out++ = Channel(pixel, visual->green_mask);
-            *out++ = Channel(pixel, visual->blue_mask);
+            *out++ = red.From(pixel);
+            *out++ = green.From(pixel);
+            *out++ = blue.From(pixel);
         }
     }
     return true;

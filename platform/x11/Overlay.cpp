@@ -1,4 +1,5 @@
 #include "platform/x11/Connection.h"
+#include "platform/x11/Pixels.h"
 #include "platform/x11/X11Services.h"
 
 #include <X11/Xutil.h>
@@ -17,23 +18,6 @@ namespace {
 constexpr unsigned kFollowIntervalMs = 40;
 // Pixels at least this opaque are shown; the shape of a window has no partial alpha.
 constexpr std::uint8_t kShownAlpha = 128;
-
-// An 8-bit channel's value placed in the bits of its mask.
-unsigned long ToMask(std::uint8_t value, unsigned long mask) {
-    if (mask == 0) {
-        return 0;
-    }
-    int shift = 0;
-    while ((mask >> shift & 1) == 0) {
-        ++shift;
-    }
-    const unsigned long top = mask >> shift;
-    return (value * top / 255) << shift;
-}
-
-struct ImageDeleter {
-    void operator()(XImage* image) const { XDestroyImage(image); }
-};
 
 // The shape of the picture's shown pixels: one rectangle per run of them in a row.
 std::vector<XRectangle> ShownRuns(const RgbaPicture& picture) {
@@ -136,18 +120,20 @@ private:
         const auto width = static_cast<unsigned>(picture.width);
         const auto height = static_cast<unsigned>(picture.height);
         char* data = static_cast<char*>(std::malloc(static_cast<std::size_t>(width) * height * 4));
-        std::unique_ptr<XImage, ImageDeleter> image(XCreateImage(
-            display, visual, static_cast<unsigned>(depth), ZPixmap, 0, data, width, height, 32, 0));
+        ImagePtr image(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
+                                    width, height, 32, 0));
         if (!image) {
             std::free(data);
             return false;
         }
+        const ChannelBits red(visual->red_mask);
+        const ChannelBits green(visual->green_mask);
+        const ChannelBits blue(visual->blue_mask);
         const std::uint8_t* in = picture.rgba.data();
         for (unsigned y = 0; y < height; ++y) {
             for (unsigned x = 0; x < width; ++x, in += 4) {
                 XPutPixel(image.get(), static_cast<int>(x), static_cast<int>(y),
-                          ToMask(in[0], visual->red_mask) | ToMask(in[1], visual->green_mask) |
-                              ToMask(in[2], visual->blue_mask));
+                          red.To(in[0]) | green.To(in[1]) | blue.To(in[2]));
             }
         }
         if (pixmap != None) {
