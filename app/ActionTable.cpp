@@ -5,6 +5,8 @@
 #include "app/WaitPreview.h"
 #include "session/StatusText.h"
 
+#include <wx/settings.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,8 +38,10 @@ const ColumnSpec kColumns[] = {
 // A light yellow that reads as "here" on light and dark themes alike, with black text.
 const wxColour kCurrentRowColour(255, 236, 140);
 
-// Room for the cell's margins and the column's separator, in pixels at 100 %.
+// Room for the cell's margins and the column's separator, in pixels at 100 %; a header's text
+// sits in a button, with more room around it.
 constexpr int kCellPadding = 12;
+constexpr int kHeaderPadding = 20;
 // A wait's swatch or thumbnail in its Action cell, and the gap after it, at 100 %.
 constexpr int kWaitIconSide = 16;
 constexpr int kWaitIconGap = 4;
@@ -107,8 +111,13 @@ std::vector<MouseAction> SampleActions() {
     return samples;
 }
 
+int HeaderWidth(const wxDataViewCtrl& table, unsigned column) {
+    return table.GetTextExtent(wxGetTranslation(kColumns[column].header)).x +
+           table.FromDIP(kHeaderPadding);
+}
+
 int ColumnWidth(const wxDataViewCtrl& table, platform::Services& os, unsigned column) {
-    int widest = table.GetTextExtent(wxGetTranslation(kColumns[column].header)).x;
+    int widest = HeaderWidth(table, column) - table.FromDIP(kCellPadding);
     const auto measure = [&](const wxString& text) {
         widest = std::max(widest, table.GetTextExtent(text).x);
     };
@@ -259,18 +268,36 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
         ++column;
     }
     // The last column takes what the others leave of the row, so that no part of a row lies
-    // outside every column, as GTK's own table does.
+    // outside every column, as GTK's own table does. Where a translation's names leave too
+    // little room, the Action column gives way down to its header, so that the numbers stay in
+    // view; a row's tooltip names its action in full.
+    const int actionWidth = ColumnWidth(table, os, COLUMN_ACTION);
+    const int leastActionWidth = HeaderWidth(table, COLUMN_ACTION);
     const int lastWidth = ColumnWidth(table, os, COLUMN_DELAY);
-    table.Bind(wxEVT_SIZE, [&table, lastWidth](wxSizeEvent& event) {
+    // The least width that shows every column, with the vertical scroll bar and the border: a
+    // translation that needs more widens the frame rather than hiding the delays. The least
+    // height is fixed now, while no column is cut: GTK's best height grows by a horizontal
+    // scroll bar where one is.
+    int least = leastActionWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &table) +
+                table.GetSize().x - table.GetClientSize().x;
+    for (unsigned column = 0; column < std::size(kColumns); ++column) {
+        least += column == COLUMN_ACTION ? 0 : ColumnWidth(table, os, column);
+    }
+    table.SetMinSize(wxSize(least, table.GetBestSize().y));
+    table.Bind(wxEVT_SIZE, [&table, actionWidth, leastActionWidth, lastWidth](wxSizeEvent& event) {
         event.Skip();
-        int others = 0;
+        int numbers = 0;
         for (unsigned i = 0; i < COLUMN_DELAY; ++i) {
-            others += table.GetColumn(i)->GetWidth();
+            numbers += i == COLUMN_ACTION ? 0 : table.GetColumn(i)->GetWidth();
         }
-        wxDataViewColumn* last = table.GetColumn(COLUMN_DELAY);
-        const int width = std::max(lastWidth, table.GetClientSize().x - others);
-        if (last->GetWidth() != width) {
-            last->SetWidth(width);
+        const int room = table.GetClientSize().x - numbers;
+        const int action = std::max(leastActionWidth, std::min(actionWidth, room - lastWidth));
+        const int last = std::max(lastWidth, room - action);
+        for (const auto& [column, width] :
+             {std::pair{COLUMN_ACTION, action}, {COLUMN_DELAY, last}}) {
+            if (table.GetColumn(column)->GetWidth() != width) {
+                table.GetColumn(column)->SetWidth(width);
+            }
         }
     });
     auto* model = new ActionTableModel(os, table.FromDIP(kWaitIconSide));

@@ -25,6 +25,10 @@ const wxColour kCommandText(255, 255, 255);
 // The frame's size at 100 %; every fixed size and border below is in the same device-independent
 // pixels.
 const wxSize kFrameSize(500, 860);
+// A hotkey field beside its Set and Clear: its least width, and the room its margins and border
+// take on either toolkit.
+constexpr int kLeastFieldWidth = 64;
+constexpr int kFieldMargins = 24;
 
 // What each command button does, by command.
 const char* const kCommandTips[] = {
@@ -273,8 +277,12 @@ void MainFrame::LayOutHotkeyRows(bool oneLine) {
         wxSizerItem* setClear = row->GetItem(std::size_t{1});
         field->SetProportion(oneLine ? 1 : 0);
         // Beside Set and Clear the field takes what they leave, so that the column does not
-        // widen at the table's expense.
-        field->GetWindow()->SetMinSize(wxSize(oneLine ? leftPane->FromDIP(64) : -1, -1));
+        // widen at the table's expense, but never so little that its "(none)" is cut off.
+        auto* text = static_cast<wxTextCtrl*>(field->GetWindow());
+        const int least =
+            std::max(leftPane->FromDIP(kLeastFieldWidth),
+                     text->GetTextExtent(_("(none)")).x + leftPane->FromDIP(kFieldMargins));
+        text->SetMinSize(wxSize(oneLine ? least : -1, -1));
         field->SetFlag(oneLine ? wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM
                                : wxEXPAND | wxTOP | wxBOTTOM);
         field->SetBorder(gap);
