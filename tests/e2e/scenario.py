@@ -89,6 +89,9 @@ TRAY_MENU = ["Play", "Pause", "Stop", "Record", "Hide", "Minimise to the tray", 
 TRAY_CLICKS = [(210, 70), (240, 110)]
 TRAY_CLICK_GAP_S = 3
 WINE_TRAY_SETTLE_S = 3
+# The screenshot of the open tray menu: this much of the screen left of and above the icon's
+# bottom right corner, where either toolkit opens the menu.
+TRAY_SHOT = (300, 240)
 
 
 def scaled(point, scale):
@@ -1193,9 +1196,14 @@ class Scenario:
         if self.driver.platform == "windows":
             self.x.activate(self.driver.main_window_id())
 
-    def choose_in_tray(self, item):
-        """Opens the icon's menu with a right-click and picks the item with the keyboard."""
+    def choose_in_tray(self, item, screenshot=None):
+        """Opens the icon's menu with a right-click and picks the item with the keyboard; with
+        a path, first saves the menu and the icon there."""
         self.tray_host.open_menu(self.tray_menu_to_front)
+        if screenshot:
+            _, _, right, bottom = self.tray_host.icons()[-1]
+            self.x.screenshot_area(right - TRAY_SHOT[0], bottom - TRAY_SHOT[1], right, bottom,
+                                   screenshot)
         self.x.key(*["Down"] * (TRAY_MENU.index(item) + 1), "Return")
 
     def drive_from_the_tray(self):
@@ -1217,7 +1225,9 @@ class Scenario:
 
         # Two clicks far enough apart for Stop to come between them.
         self.park()
-        self.choose_in_tray("Record")
+        shot = Path(self.screenshot_path).parent / f"tray-menu-{self.driver.platform}.png"
+        self.choose_in_tray("Record", shot)
+        self.report.note(f"the menu's screenshot: {shot}")
         wait_until("the recording to start", lambda: self.status().startswith("Recording"), 10)
         ox, oy = self.target.origin()
         for x, y in TRAY_CLICKS:
