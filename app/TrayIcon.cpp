@@ -5,6 +5,7 @@
 
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/notifmsg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,18 @@ TrayIcon::TrayIcon(TrayActions actions) : actions(std::move(actions)) {
     Bind(wxEVT_MENU, &TrayIcon::OnMenu, this, ID_TRAY_PLAY, ID_TRAY_QUIT);
     Bind(wxEVT_TASKBAR_LEFT_DCLICK,
          [this](wxTaskBarIconEvent&) { this->actions.showWindow(!this->actions.windowShown()); });
+#ifdef __WXMSW__
+    // Notifications are balloons on this icon. Without it, wxMSW adds an icon of its own for each
+    // and removes it only when the balloon times out, which a tray that shows no balloons (Wine's
+    // in an X tray) never reports: that icon's hidden window then kept the program from ending.
+    wxNotificationMessage::UseTaskBarIcon(this);
+#endif
+}
+
+TrayIcon::~TrayIcon() {
+#ifdef __WXMSW__
+    wxNotificationMessage::UseTaskBarIcon(nullptr);
+#endif
 }
 
 void TrayIcon::Show(TrayState newState, const wxString& status) {

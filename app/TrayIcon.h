@@ -40,6 +40,9 @@ public:
     };
 
     explicit TrayIcon(TrayActions actions);
+    ~TrayIcon() override;
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
 
     // Shows the state by colour and the status as the tooltip. A new state shows at once; a
     // status that changes while the state stays (a count, a position) at most once a second,

@@ -157,22 +157,22 @@ class LinuxDriver(ProgramDriver):
         return None
 
     def _top_level(self, title, text=None):
-        """A frame or dialog by its title; a message box, which the accessibility tree names
-        after its kind ("Warning"), by the text it shows."""
+        """A message box, which the accessibility tree names after its kind ("Warning"), by
+        the text it shows; else a dialog, or without a text a frame, by its title (a message
+        box may bear the main window's)."""
         app = self._application()
         if app is None:
             return None
-        for i in range(app.get_child_count()):
-            window = app.get_child_at_index(i)
-            if window is None or window.get_role_name() not in TOP_LEVEL_ROLES:
-                continue
-            if window.get_role_name() == "alert":
-                if text and any(c.kind == "label" and same_text(c.name, text)
-                                for c in self._controls_of(window)):
-                    return window
-            elif window.get_name() == title:
+        windows = [app.get_child_at_index(i) for i in range(app.get_child_count())]
+        windows = [w for w in windows if w is not None and w.get_role_name() in TOP_LEVEL_ROLES]
+        for window in windows:
+            if window.get_role_name() == "alert" and text and any(
+                    c.kind == "label" and same_text(c.name, text)
+                    for c in self._controls_of(window)):
                 return window
-        return None
+        titled = ("dialog",) if text else ("dialog", "frame")
+        return next((w for w in windows if w.get_role_name() in titled and
+                     w.get_name() == title), None)
 
     def _main_frame(self):
         return self._top_level(MAIN_TITLE)

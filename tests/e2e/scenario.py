@@ -17,6 +17,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from fixture import BLOCK, TITLE, Event, vk_name
+from program_driver import MAIN_TITLE
 from xsession import wait_until
 
 # Recorded and replayed delays must match the real gaps to within this many milliseconds. Idle
@@ -1206,6 +1207,13 @@ class Scenario:
                                    screenshot)
         self.x.key(*["Down"] * (TRAY_MENU.index(item) + 1), "Return")
 
+    def tell_the_end_of_a_hidden_playback(self):
+        """Without a notification service on the scenario's session bus, GTK's notification
+        fails and a message box tells the end instead. Wine shows no balloon for an icon docked
+        in an X tray, so there the end is not seen."""
+        if self.driver.platform == "linux":
+            self.acknowledge(MAIN_TITLE, "The playback has finished.")
+
     def drive_from_the_tray(self):
         self.report.stage("17. with a tray host, the icon docks; its menu records two clicks, "
                           "plays them, stops a playback between them and quits")
@@ -1259,6 +1267,16 @@ class Scenario:
         check(presses(before) == TRAY_CLICKS[:1], f"the fixture got {presses(before)}, not "
               "only the click before Stop")
         self.report.note("Stop from the menu ended the playback between its clicks")
+
+        self.click(self.control("toggle", "Hide while playing"))
+        wait_until("profile.json to hide the window while playing",
+                   lambda: self.settings("Default").get("hideWhilePlaying") is True, 10)
+        self.choose_in_tray("Play")
+        wait_until("the window to hide", lambda: self.driver.main_window_id() is None, 10)
+        wait_until("the window to come back", self.driver.main_window_id, 20)
+        self.tell_the_end_of_a_hidden_playback()
+        self.report.note("with \"Hide while playing\" the window left the screen for the "
+                         "playback and came back")
 
         self.choose_in_tray("Quit")
         status = self.driver.app.wait(self.driver.close_timeout)

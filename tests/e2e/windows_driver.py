@@ -131,7 +131,9 @@ class WindowsDriver(ProgramDriver):
         return [WindowRecord(line) for line in self.helper(*args).splitlines() if line]
 
     def _top_level(self, title, text=None):
-        found = [w for w in self._records("top") if w.text == title]
+        # The tray icon's tooltip is a top-level window that bears the program's name too.
+        found = [w for w in self._records("top") if w.text == title and
+                 w.class_name != "tooltips_class32"]
         return found[0] if found else None
 
     def main_window_active(self):
