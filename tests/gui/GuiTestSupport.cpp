@@ -1,7 +1,9 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include "app/ActionTable.h"
+#include "storage/Storage.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 
 #include <cstdlib>
@@ -222,6 +224,17 @@ void MainFrameTest::Close() {
     probe.reset();
     delete frame;
     frame = nullptr;
+}
+
+void MainFrameTest::ForgetClosedWindow() {
+    wxTheApp->ProcessIdle();
+    frame = nullptr;
+}
+
+std::size_t MainFrameTest::StoredActionCount() {
+    ClickSequence stored;
+    EXPECT_TRUE(Storage::LoadSequence("Default", "Sequence 1", stored));
+    return stored.actions.size();
 }
 
 void MainFrameTest::Click(wxWindow& button) {

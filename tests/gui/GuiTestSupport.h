@@ -185,6 +185,10 @@ protected:
     // Builds the window as the program does at start-up, on the fake system unless told.
     MainFrame& Open(platform::Services* system = nullptr);
     void Close();
+    // After the window closed itself: the toolkit deletes it once idle.
+    void ForgetClosedWindow();
+    // How many actions the file of Default's "Sequence 1" holds; fails the test if unreadable.
+    std::size_t StoredActionCount();
 
     // A person's actions on the window.
     void Click(wxWindow& button);

@@ -559,12 +559,8 @@ TEST_F(TransportTest, ClosingTheWindowWhileRecordingSavesTheRecording) {
     RecordThreeActions();
     probe.reset();
     frame->Close(true);
-    // The toolkit deletes a closed window once idle.
-    wxTheApp->ProcessIdle();
-    frame = nullptr;
-    ClickSequence stored;
-    ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", stored));
-    EXPECT_EQ(stored.actions.size(), 3u);
+    ForgetClosedWindow();
+    EXPECT_EQ(StoredActionCount(), 3u);
 }
 
 // A target that closed and opened again is not recorded into by its old handle.

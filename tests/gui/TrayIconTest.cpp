@@ -208,11 +208,8 @@ TEST_F(TrayIconTest, QuitClosesTheWindowAndSavesARecording) {
         event.Skip();
     });
     Choose("Quit");
-    wxTheApp->ProcessIdle();
-    frame = nullptr;
-    ClickSequence stored;
-    ASSERT_TRUE(Storage::LoadSequence("Default", "Sequence 1", stored));
-    EXPECT_EQ(stored.actions.size(), 3u);
+    ForgetClosedWindow();
+    EXPECT_EQ(StoredActionCount(), 3u);
 }
 
 // The window hides for a playback only with the box ticked, which profile.json keeps only while
