@@ -158,8 +158,8 @@ class LinuxDriver(ProgramDriver):
 
     def _top_level(self, title, text=None):
         """A message box, which the accessibility tree names after its kind ("Warning"), by
-        the text it shows; else a dialog, or without a text a frame, by its title (a message
-        box may bear the main window's)."""
+        the text it shows; else a frame or dialog by its title. A message box may bear the main
+        window's title: with a text, the main window is not the one sought."""
         app = self._application()
         if app is None:
             return None
@@ -170,8 +170,9 @@ class LinuxDriver(ProgramDriver):
                     c.kind == "label" and same_text(c.name, text)
                     for c in self._controls_of(window)):
                 return window
-        titled = ("dialog",) if text else ("dialog", "frame")
-        return next((w for w in windows if w.get_role_name() in titled and
+        if text and title == MAIN_TITLE:
+            return None
+        return next((w for w in windows if w.get_role_name() != "alert" and
                      w.get_name() == title), None)
 
     def _main_frame(self):

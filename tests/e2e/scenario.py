@@ -1088,9 +1088,12 @@ class Scenario:
         before = self.target.log_size()
         self.x.key("F9")
         wait_until("the wait's status", lambda: self.status().startswith("Waiting for image"), 10)
-        self.acknowledge("Playback stopped",
-                         f"Row {row}: the target did not show the expected image at "
-                         f"({wait['x']}, {wait['y']}) within 10 s.")
+        message = (f"Row {row}: the target did not show the expected image at "
+                   f"({wait['x']}, {wait['y']}) within 10 s.")
+        # The message comes 10 s after the wait began, which the status may have shown late.
+        wait_until("the wait to time out", lambda: self.driver.window_exists(
+            "Playback stopped", message), 20)
+        self.acknowledge("Playback stopped", message)
         logged = [parts[0] for parts in self.target.log_lines() if parts[:2] in (
             ["press", "1"], ["release", "1"])]
         check(logged.count("press") == logged.count("release"), "a press was left held")
