@@ -8,7 +8,9 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -255,9 +257,10 @@ bool ActionTableModel::SetValueByRow(const wxVariant&, unsigned, unsigned) {
 }
 
 ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& os) {
+    std::array<int, std::size(kColumns)> widths{};
     unsigned column = 0;
     for (const ColumnSpec& spec : kColumns) {
-        const int width = ColumnWidth(table, os, column);
+        const int width = widths[column] = ColumnWidth(table, os, column);
         if (column == COLUMN_ACTION) {
             table.AppendIconTextColumn(wxGetTranslation(spec.header), column, wxDATAVIEW_CELL_INERT,
                                        width, spec.alignment, wxDATAVIEW_COL_RESIZABLE);
@@ -271,18 +274,16 @@ ActionTableModel* AttachActionTable(wxDataViewCtrl& table, platform::Services& o
     // outside every column, as GTK's own table does. Where a translation's names leave too
     // little room, the Action column gives way down to its header, so that the numbers stay in
     // view; a row's tooltip names its action in full.
-    const int actionWidth = ColumnWidth(table, os, COLUMN_ACTION);
+    const int actionWidth = widths[COLUMN_ACTION];
     const int leastActionWidth = HeaderWidth(table, COLUMN_ACTION);
-    const int lastWidth = ColumnWidth(table, os, COLUMN_DELAY);
+    const int lastWidth = widths[COLUMN_DELAY];
     // The least width that shows every column, with the vertical scroll bar and the border: a
     // translation that needs more widens the frame rather than hiding the delays. The least
     // height is fixed now, while no column is cut: GTK's best height grows by a horizontal
     // scroll bar where one is.
-    int least = leastActionWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &table) +
-                table.GetSize().x - table.GetClientSize().x;
-    for (unsigned column = 0; column < std::size(kColumns); ++column) {
-        least += column == COLUMN_ACTION ? 0 : ColumnWidth(table, os, column);
-    }
+    const int least = std::accumulate(widths.begin(), widths.end(), 0) - actionWidth +
+                      leastActionWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &table) +
+                      table.GetSize().x - table.GetClientSize().x;
     table.SetMinSize(wxSize(least, table.GetBestSize().y));
     table.Bind(wxEVT_SIZE, [&table, actionWidth, leastActionWidth, lastWidth](wxSizeEvent& event) {
         event.Skip();

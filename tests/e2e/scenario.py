@@ -1176,7 +1176,8 @@ class Scenario:
         wait_until("the mark to follow the fixture", lambda: self.mark_pixels(
             MARKED_PRESS) > 50, 10)
         shown_at = self.target.origin()
-        window = self.x.find_windows(f"^{TITLE}$")[0]
+        window = wait_until("the fixture's X window",
+                            lambda: self.x.find_windows(f"^{TITLE}$"), 10)[0]
         self.x.xdotool("windowminimize", "--sync", window)
         wait_until("the mark to hide with the minimised fixture", lambda: self.mark_pixels(
             MARKED_PRESS, shown_at) == 0, 10)
@@ -1198,7 +1199,7 @@ class Scenario:
         (measured: with the fixture in front, the keys reached no window), so the program's
         window is brought there first."""
         if self.driver.platform == "windows":
-            self.x.activate(self.driver.main_window_id())
+            self.x.activate(wait_until("the main X window", self.driver.main_window_id, 10))
 
     def choose_in_tray(self, item, screenshot=None):
         """Opens the icon's menu with a right-click and picks the item with the keyboard; with

@@ -12,6 +12,7 @@ from pathlib import Path
 
 from server_times import ServerTimes
 
+FAILED_SEARCH_TRIES = 5
 
 def wait_until(what, predicate, timeout, interval=0.05):
     """Polls predicate until it returns something truthy; raises naming `what` on time-out."""
@@ -126,10 +127,15 @@ class XSession:
         return self.xlib.to_root(window, x, y)
 
     def find_windows(self, name):
-        """X windows whose title matches the regular expression `name`."""
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                                env=self.env, capture_output=True, text=True)
-        return [int(w) for w in result.stdout.split()]
+        """X windows whose title matches the regular expression `name`. xdotool walks the
+        whole tree and dies of an X error when a window goes during the walk (a tooltip, a
+        menu), which would read as no match: such a search is made again."""
+        for _ in range(FAILED_SEARCH_TRIES):
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                                    env=self.env, capture_output=True, text=True)
+            if result.returncode == 0 or not result.stderr.strip():
+                return [int(w) for w in result.stdout.split()]
+        raise RuntimeError(f"xdotool search failed: {result.stderr.strip()}")
 
     def managed_windows(self):
         """The windows the window manager lists as its clients (_NET_CLIENT_LIST); None where
