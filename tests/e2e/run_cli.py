@@ -122,21 +122,6 @@ class Windows(Platform):
         subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
 
 
-def block_shown_first(target, click):
-    """Whether, after the last left press at `click`, the block showed before it was pressed."""
-    lines = target.log_lines()
-    pressed = [i for i, parts in enumerate(lines)
-               if parts[:2] == ["press", "1"] and (int(parts[2]), int(parts[3])) == click]
-    shown = pressed_block = None
-    for i, parts in enumerate(lines[pressed[-1]:] if pressed else []):
-        if parts[:2] == ["block", "1"] and shown is None:
-            shown = i
-        if parts[:2] == ["press", "1"] and target.on_block(int(parts[2]), int(parts[3])):
-            pressed_block = i
-            break
-    return shown is not None and pressed_block is not None and shown < pressed_block
-
-
 def presses(target):
     return [(e.x, e.y) for e in target.logged() if e.kind == "down"]
 
@@ -214,7 +199,9 @@ def scenario(p):
 
         status, _, err = p.run("--play", "Slow", "--profile", "Waits")
         check((status, err) == (0, ""), f"--play of a wait for the block: {status} {err!r}")
-        check(block_shown_first(target, CLICKS[0]),
+        # The block may already show when the wait begins: what counts is that the press after
+        # the wait found it shown.
+        check(target.block_hits()[-1],
               "the block was pressed before it showed:\n" + (p.workdir / "target.log").read_text())
         releases = len([e for e in target.logged() if e.kind == "up"])
         status, _, err = p.run("--play", "Never", "--profile", "Waits")
